@@ -168,16 +168,16 @@ Registry& Registry::instance() {
 }
 
 Type& Registry::typeFor(std::type_index id) {
-  for (auto& t : types_)
-    if (t->id_ == id) return *t;
+  auto it = byId_.find(id);
+  if (it != byId_.end()) return *it->second;
   types_.push_back(std::make_unique<Type>(id));
+  byId_.emplace(id, types_.back().get());
   return *types_.back();
 }
 
 const Type* Registry::find(std::type_index id) const {
-  for (auto& t : types_)
-    if (t->id_ == id) return t.get();
-  return nullptr;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 const Type* Registry::findByName(const std::string& name) const {

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::reflect {
@@ -276,6 +277,7 @@ class Registry {
  private:
   Registry() = default;
   std::vector<std::unique_ptr<Type>> types_;
+  std::unordered_map<std::type_index, Type*> byId_;
 };
 
 // The candidate closest to `name` by edit distance (ignoring case), for "did you mean" hints;

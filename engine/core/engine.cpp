@@ -1,0 +1,510 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/task.h"
+
+namespace engine {
+
+namespace {
+
+Engine* currentEngine = nullptr;
+
+std::vector<std::pair<std::string, std::function<void(Engine&)>>>& startupHooks() {
+  static std::vector<std::pair<std::string, std::function<void(Engine&)>>> hooks;
+  return hooks;
+}
+
+bool frameOrder(const Component* a, const Component* b) {
+  return a->executionOrder() != b->executionOrder() ? a->executionOrder() < b->executionOrder()
+                                                    : a->creationIndex() < b->creationIndex();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      resources_(options_.resources),
+      settings_(std::make_unique<Settings>(options_.settingsPath)),
+      random_(options_.seed),
+      kept_(std::make_unique<Scene>(*this, "kept")) {
+  kept_->live_ = true;
+  currentEngine = this;
+}
+
+Engine::~Engine() {
+  shutdown();
+  if (currentEngine == this) currentEngine = nullptr;
+}
+
+Engine* Engine::current() { return currentEngine; }
+
+void Engine::addStartupHook(std::string name, std::function<void(Engine&)> hook) {
+  startupHooks().emplace_back(std::move(name), std::move(hook));
+}
+
+void Engine::start(const std::string& firstScene) {
+  for (auto& [name, hook] : startupHooks()) {
+    try {
+      hook(*this);
+    } catch (const std::exception& e) {
+      log::error("start-up hook " + name + " failed: " + e.what());
+    }
+  }
+  loadScene(firstScene);
+}
+
+int Engine::addSystem(Stage stage, std::function<void(Engine&)> work) {
+  systems_.push_back({nextSystemId_, stage, std::move(work)});
+  return nextSystemId_++;
+}
+
+void Engine::removeSystem(int id) {
+  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::runStage(Stage stage) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].stage != stage) continue;
+    auto work = systems_[i].work;  // a system may remove itself
+    try {
+      work(*this);
+    } catch (const std::exception& e) {
+      log::error(std::string("engine service failed: ") + e.what());
+    }
+  }
+}
+
+// The frame. Every step of the game happens in this order; within a step, components run by
+// their type's execution order and then by creation order.
+void Engine::step(double unscaledDelta) {
+  if (shutDown_) return;
+  // 1. Time is sampled once for the whole frame.
+  ++time_.frame;
+  log::setFrame(time_.frame);
+  time_.unscaledDelta = unscaledDelta;
+  time_.delta = unscaledDelta * time_.scale;
+  time_.unscaledNow += unscaledDelta;
+  time_.now += time_.delta;
+
+  // Behaviours made during the previous frame join the frame order now.
+  if (!joining_.empty()) {
+    behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
+    joining_.clear();
+    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
+      if (!a || !b) return a && !b;
+      return frameOrder(a, b);
+    });
+    while (!behaviours_.empty() && !behaviours_.back()) behaviours_.pop_back();
+  }
+
+  // 2. Device input and the input script, then the input actions.
+  runStage(Stage::Input);
+  runStage(Stage::Actions);
+
+  // 3. A requested scene load completes: the old scene goes, the new one's objects are created
+  //    and enabled, then the scene-loaded handlers run.
+  completeSceneLoad();
+
+  // 4. First-frame work of components that became active since the last frame.
+  runFirstFrames();
+
+  // 5. Physics: moves and trigger contacts.
+  runStage(Stage::Triggers);
+
+  // 6. Per-frame work. Behaviours that join during this loop wait for the next frame.
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+      guarded(*b, "onFrame", [b] { b->onFrame(); });
+  }
+
+  // 7. Timed sequences and delayed calls that are due.
+  runSequences();
+  runDelayedCalls();
+
+  // 8. After-frame work.
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+      guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
+  }
+
+  // 9. Navigation agents, animation, cut-scenes, audio; then drawing.
+  runStage(Stage::Simulation);
+  runStage(Stage::Draw);
+
+  // 10. End of frame: destruction, then the settings store reaches its file.
+  endOfFrame();
+}
+
+void Engine::quit() { quitting_ = true; }
+
+void Engine::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  if (!options_.settingsPath.empty()) settings_->flush();
+  if (active_) tearDown(*active_);
+  tearDown(*kept_);
+  for (auto& t : tasks_) t->finish();
+  tasks_.clear();
+  delayed_.clear();
+  active_.reset();
+}
+
+// ---- first frames, trigger contacts --------------------------------------------------------------
+
+void Engine::runFirstFrames() {
+  if (firstFrameQueue_.empty()) return;
+  std::vector<Behaviour*> queue;
+  queue.swap(firstFrameQueue_);
+  std::stable_sort(queue.begin(), queue.end(), [](Behaviour* a, Behaviour* b) { return frameOrder(a, b); });
+  std::vector<Handle<Behaviour>> handles(queue.begin(), queue.end());
+  for (auto& h : handles) {
+    Behaviour* b = h.get();
+    if (!b) continue;
+    b->firstFrameQueued_ = false;
+    if (b->firstFrameDone_ || b->destroying()) continue;
+    // One that was disabled again before its first frame waits for its next enabling.
+    if (!b->activeAndEnabled()) continue;
+    b->firstFrameDone_ = true;
+    guarded(*b, "onFirstFrame", [b] { b->onFirstFrame(); });
+  }
+}
+
+void Engine::triggerContact(SceneObject& object, Component& other, bool enter) {
+  std::vector<Handle<Behaviour>> targets;
+  for (auto& c : object.components_)
+    if (auto* b = reflect::Value::ref(c.get()).as<Behaviour>()) targets.emplace_back(b);
+  for (auto& h : targets) {
+    Behaviour* b = h.get();
+    if (!b || !b->activeAndEnabled()) continue;
+    if (enter)
+      guarded(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); });
+    else
+      guarded(*b, "onTriggerLeave", [&] { b->onTriggerLeave(other); });
+  }
+}
+
+// ---- registration of components --------------------------------------------------------------
+
+void Engine::registerComponent(Component& c) {
+  for (const reflect::Type* t = &c.type(); t; t = t->base()) byType_[t].push_back(&c);
+  if (auto* b = reflect::Value::ref(&c).as<Behaviour>()) joining_.push_back(b);
+}
+
+void Engine::unregisterComponent(Component& c) {
+  for (const reflect::Type* t = &c.type(); t; t = t->base()) {
+    auto it = byType_.find(t);
+    if (it != byType_.end()) std::erase(it->second, &c);
+  }
+  if (auto* b = reflect::Value::ref(&c).as<Behaviour>()) {
+    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::erase(joining_, b);
+    std::erase(firstFrameQueue_, b);
+  }
+  stopSequencesOf(c);
+  dropDelayedCallsOf(c);
+}
+
+void Engine::componentEnabled(Component& c) {
+  auto* b = reflect::Value::ref(&c).as<Behaviour>();
+  if (b && !b->firstFrameDone_ && !b->firstFrameQueued_) {
+    b->firstFrameQueued_ = true;
+    firstFrameQueue_.push_back(b);
+  }
+}
+
+void Engine::componentDisabled(Component&) {}
+
+// ---- scenes ------------------------------------------------------------------------------------
+
+void Engine::loadScene(const std::string& name) {
+  pendingScene_ = name;
+  loadPending_ = true;
+}
+
+void Engine::completeSceneLoad() {
+  if (!loadPending_) return;
+  loadPending_ = false;
+  const std::string name = pendingScene_;
+  auto staging = std::make_unique<Scene>(*this, name);
+  std::string error;
+  bool built = false;
+  if (!source_) {
+    error = "no scene source is set";
+  } else {
+    try {
+      built = source_->buildScene(*this, name, *staging, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+      built = false;
+    }
+  }
+  if (!built) {
+    lastLoadError_ = "cannot load scene \"" + name + "\": " + error;
+    log::error(lastLoadError_);
+    return;
+  }
+  lastLoadError_.clear();
+
+  if (active_) {
+    tearDown(*active_);
+    active_.reset();
+  }
+  active_ = std::move(staging);
+  active_->live_ = true;
+  std::vector<Component*> all;
+  for (auto& o : active_->objects_)
+    for (auto& c : o->components_) all.push_back(c.get());
+  for (Component* c : all) registerComponent(*c);
+  std::stable_sort(all.begin(), all.end(), frameOrder);
+  for (Component* c : all) {
+    SceneObject& o = c->object();
+    if (c->created_ && c != o.transform_) continue;
+    if (!o.activeInHierarchy() || c->destroying()) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      guarded(*c, "onCreate", [c] { c->onCreate(); });
+    }
+    if (c->enabled_ && !c->live_ && o.activeInHierarchy()) {
+      c->live_ = true;
+      guarded(*c, "onEnable", [c] { c->onEnable(); });
+      componentEnabled(*c);
+    }
+  }
+  auto handlers = sceneLoaded_;
+  for (auto& [id, handler] : handlers) {
+    try {
+      handler(*active_);
+    } catch (const std::exception& e) {
+      log::error("scene-loaded handler failed: " + std::string(e.what()));
+    }
+  }
+}
+
+std::vector<SceneObject*> Engine::adopt(Scene& staging, Scene& target, Transform* parent) {
+  std::vector<SceneObject*> roots = staging.roots();
+  std::vector<Component*> all;
+  for (auto& o : staging.objects_) {
+    o->scene_ = &target;
+    for (auto& c : o->components_) all.push_back(c.get());
+    target.objects_.push_back(std::move(o));
+  }
+  staging.objects_.clear();
+  if (parent && &parent->object().scene() == &target)
+    for (SceneObject* r : roots) r->transform_->setParent(parent, false);
+  if (!target.live_) return roots;
+  for (Component* c : all) registerComponent(*c);
+  std::stable_sort(all.begin(), all.end(), frameOrder);
+  for (Component* c : all) {
+    SceneObject& o = c->object();
+    if (!o.activeInHierarchy() || c->destroying()) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      guarded(*c, "onCreate", [c] { c->onCreate(); });
+    }
+    if (c->enabled_ && !c->live_ && o.activeInHierarchy()) {
+      c->live_ = true;
+      guarded(*c, "onEnable", [c] { c->onEnable(); });
+      componentEnabled(*c);
+    }
+  }
+  return roots;
+}
+
+SceneObject* Engine::instantiate(const std::string& templateName, Transform* parent) {
+  Scene staging(*this, templateName);
+  std::string error;
+  SceneObject* root = nullptr;
+  if (!source_) {
+    error = "no scene source is set";
+  } else {
+    try {
+      root = source_->buildTemplate(*this, templateName, staging, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+      root = nullptr;
+    }
+  }
+  if (!root) {
+    log::error("cannot instantiate template \"" + templateName + "\": " + error);
+    return nullptr;
+  }
+  Scene& target = parent ? parent->object().scene() : (active_ ? *active_ : *kept_);
+  adopt(staging, target, parent);
+  return root;
+}
+
+void Engine::keep(SceneObject& object) {
+  if (object.scene_ == kept_.get()) return;
+  object.transform_->setParent(nullptr, true);
+  Scene& from = *object.scene_;
+  std::vector<SceneObject*> subtree;
+  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
+    subtree.push_back(&o);
+    for (Transform* c : o.transform_->children()) gather(c->object());
+  };
+  gather(object);
+  for (SceneObject* o : subtree) {
+    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
+                           [o](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+    if (it == from.objects_.end()) continue;
+    o->scene_ = kept_.get();
+    kept_->objects_.push_back(std::move(*it));
+    from.objects_.erase(it);
+  }
+}
+
+int Engine::onSceneLoaded(SceneLoadedHandler handler) {
+  sceneLoaded_.emplace_back(nextHandlerId_, std::move(handler));
+  return nextHandlerId_++;
+}
+
+void Engine::removeSceneLoaded(int id) {
+  std::erase_if(sceneLoaded_, [id](const auto& h) { return h.first == id; });
+}
+
+void Engine::tearDown(Scene& scene) {
+  if (scene.live_) {
+    for (auto& o : scene.objects_) {
+      if (!o->activeInHierarchy()) continue;
+      for (auto& c : o->components_) {
+        stopSequencesOf(*c);
+        if (c->live_) {
+          c->live_ = false;
+          guarded(*c, "onDisable", [&c] { c->onDisable(); });
+        }
+      }
+    }
+    for (auto& o : scene.objects_)
+      for (auto& c : o->components_) {
+        if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+        unregisterComponent(*c);
+      }
+  }
+  scene.objects_.clear();
+}
+
+// ---- search ------------------------------------------------------------------------------------
+
+Component* Engine::find(const reflect::Type& type, bool includeInactive) const {
+  auto it = byType_.find(&type);
+  if (it == byType_.end()) return nullptr;
+  for (Component* c : it->second)
+    if (includeInactive || c->object().activeInHierarchy()) return c;
+  return nullptr;
+}
+
+void Engine::findEach(const reflect::Type& type, bool includeInactive,
+                      const std::function<void(Component*)>& visit) const {
+  auto it = byType_.find(&type);
+  if (it == byType_.end()) return;
+  const std::vector<Component*> snapshot = it->second;
+  for (Component* c : snapshot)
+    if (includeInactive || c->object().activeInHierarchy()) visit(c);
+}
+
+SceneObject* Engine::findObject(const std::string& nameOrPath) const {
+  for (const Scene* s : {active_.get(), kept_.get()}) {
+    if (!s) continue;
+    if (nameOrPath.find('/') != std::string::npos) {
+      if (SceneObject* o = s->find(nameOrPath); o && o->activeInHierarchy()) return o;
+      continue;
+    }
+    for (auto& o : s->objects_)
+      if (o->name() == nameOrPath && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+// ---- destruction -------------------------------------------------------------------------------
+
+void Engine::destroy(SceneObject& object) {
+  if (object.destroying_) return;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o.destroying_ = true;
+    for (auto& c : o.components_) c->destroying_ = true;
+    for (Transform* child : o.transform_->children()) mark(child->object());
+  };
+  mark(object);
+  doomed_.push_back(&object);
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroying_) return;
+  if (&component == component.object_->transform_) {
+    log::error(component.describe() + ": a Transform is destroyed only with its scene object");
+    return;
+  }
+  component.destroying_ = true;
+  doomed_.push_back(&component);
+}
+
+void Engine::endOfFrame() {
+  // Destruction asked for during the destruction itself (onDestroy) happens in the same pass.
+  while (!doomed_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(doomed_);
+    std::vector<std::shared_ptr<detail::Anchor>> alive;
+    for (Object* o : batch) alive.push_back(o->anchor());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      if (!alive[i]->alive) continue;  // went with an ancestor already
+      if (auto* so = dynamic_cast<SceneObject*>(batch[i]))
+        destroyNow(*so);
+      else if (auto* c = dynamic_cast<Component*>(batch[i]))
+        destroyNow(*c);
+    }
+  }
+  // Drop the holes that destroyed behaviours left in the frame order.
+  std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
+  if (!options_.settingsPath.empty()) settings_->flush();
+}
+
+void Engine::destroyNow(Component& c) {
+  SceneObject& o = *c.object_;
+  stopSequencesOf(c);
+  if (c.live_) {
+    c.live_ = false;
+    guarded(c, "onDisable", [&c] { c.onDisable(); });
+  }
+  if (c.created_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
+  if (o.scene_->live_) unregisterComponent(c);
+  std::erase_if(o.components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void Engine::destroyNow(SceneObject& object) {
+  std::vector<SceneObject*> subtree;
+  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
+    subtree.push_back(&o);
+    for (Transform* child : o.transform_->children()) gather(child->object());
+  };
+  gather(object);
+  Scene& scene = *object.scene_;
+  if (scene.live_) {
+    for (SceneObject* o : subtree) {
+      for (auto& c : o->components_) {
+        stopSequencesOf(*c);
+        if (c->live_) {
+          c->live_ = false;
+          guarded(*c, "onDisable", [&c] { c->onDisable(); });
+        }
+      }
+    }
+    for (SceneObject* o : subtree)
+      for (auto& c : o->components_) {
+        if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+        unregisterComponent(*c);
+      }
+  }
+  if (Transform* p = object.transform_->parent()) std::erase(p->children_, object.transform_);
+  object.transform_->parent_ = nullptr;
+  // Children were created after their parents; free them first.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    SceneObject* o = *it;
+    std::erase_if(scene.objects_, [o](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
+  }
+}
+
+}  // namespace engine

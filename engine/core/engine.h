@@ -1,0 +1,230 @@
+// The runtime: the frame loop, scenes, time, timed sequences, delayed calls, and the services
+// that the game reaches through it.
+//
+// One Engine runs at a time; game code that has no component at hand (start-up hooks, static
+// classes) reaches it through Engine::current(). Everything runs on the thread that calls step().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_source.h"
+#include "engine/core/settings.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::string resources;     // the resource folder
+  std::string settingsPath;  // the settings store's file; empty: a store that is never written
+  std::uint32_t seed = 0;
+};
+
+// The services that plug into the frame loop, each at its step (see Engine::step).
+enum class Stage {
+  Input,       // device input and the input script
+  Actions,     // input action updates
+  Triggers,    // physics: moves, trigger contacts
+  Simulation,  // navigation agents, animation, cut-scenes, audio
+  Draw,        // drawing
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of the running program (the one made last that still exists), or nullptr.
+  static Engine* current();
+
+  // ---- start-up and the frame ----------------------------------------------------------------
+
+  // Start-up hooks run once, in registration order, in start() before the first scene is
+  // requested. Game units register them from their registration code.
+  static void addStartupHook(std::string name, std::function<void(Engine&)> hook);
+  // Runs the start-up hooks and asks for the first scene.
+  void start(const std::string& firstScene);
+  // One frame of `unscaledDelta` seconds, in the engine's fixed order.
+  void step(double unscaledDelta);
+  void quit();
+  bool quitting() const { return quitting_; }
+  // Flushes the settings store and tears everything down; called by the destructor too.
+  void shutdown();
+
+  // A service's work for one step of every frame; returns an id for removeSystem.
+  int addSystem(Stage stage, std::function<void(Engine&)> work);
+  void removeSystem(int id);
+
+  // ---- time ----------------------------------------------------------------------------------
+
+  const Time& time() const { return time_; }
+  void timeScale(double scale) { time_.scale = scale < 0 ? 0 : scale; }
+  double timeScale() const { return time_.scale; }
+
+  // ---- scenes --------------------------------------------------------------------------------
+
+  void setSceneSource(SceneSource* source) { source_ = source; }
+  SceneSource* sceneSource() const { return source_; }
+  // Asks for a scene by name; the load completes early in the next frame. A failed load is
+  // logged as an error and leaves the running scene as it was.
+  void loadScene(const std::string& name);
+  // The running scene (nullptr before the first load has completed).
+  Scene* activeScene() const { return active_.get(); }
+  // The objects kept across scene loads.
+  Scene& keptScene() { return *kept_; }
+  // The error of the most recent failed scene load ("" if the last one succeeded).
+  const std::string& lastLoadError() const { return lastLoadError_; }
+  // Keeps a root object (and its descendants) across scene loads; a child is made a root first.
+  void keep(SceneObject& object);
+  // Builds a template from the resource folder into the running scene (under `parent` when
+  // given) and brings it to life. Returns nullptr and logs an error when it cannot be built.
+  SceneObject* instantiate(const std::string& templateName, Transform* parent = nullptr);
+  // Brings the objects of a scene that is not live into `target`, running their creation work.
+  // Used by scene loads and templates; returns the moved roots.
+  std::vector<SceneObject*> adopt(Scene& staging, Scene& target, Transform* parent = nullptr);
+
+  using SceneLoadedHandler = std::function<void(Scene&)>;
+  // Called after a scene has loaded: its objects were created and enabled, their first-frame
+  // work has not yet run.
+  int onSceneLoaded(SceneLoadedHandler handler);
+  void removeSceneLoaded(int id);
+
+  // ---- search --------------------------------------------------------------------------------
+
+  // The first component of the type (derived types count), in creation order, on an effectively
+  // active object of the running scene or the kept objects; inactive ones too when asked.
+  Component* find(const reflect::Type& type, bool includeInactive = false) const;
+  template <class T>
+  T* find(bool includeInactive = false) const {
+    return static_cast<T*>(find(reflect::typeOf<T>(), includeInactive));
+  }
+  template <class T>
+  std::vector<T*> findAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    findEach(reflect::typeOf<T>(), includeInactive, [&](Component* c) { out.push_back(static_cast<T*>(c)); });
+    return out;
+  }
+  void findEach(const reflect::Type& type, bool includeInactive,
+                const std::function<void(Component*)>& visit) const;
+  // An effectively active scene object by name, or by path from a root; nullptr if none.
+  SceneObject* findObject(const std::string& nameOrPath) const;
+
+  // ---- trigger contacts ----------------------------------------------------------------------
+
+  // Reports a trigger contact to every active behaviour of `object`; `other` is the collider of
+  // the other object. The physics service calls this in its step.
+  void triggerContact(SceneObject& object, Component& other, bool enter);
+
+  // ---- destruction ---------------------------------------------------------------------------
+
+  // Destroys at the end of the frame.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+
+  // ---- services ------------------------------------------------------------------------------
+
+  Settings& settings() { return *settings_; }
+  Random& random() { return random_; }
+  const Resources& resources() const { return resources_; }
+
+  // Calls a component's lifecycle or frame function, catching and logging what escapes it.
+  template <class F>
+  void guarded(Component& component, const char* what, F&& call);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class Scene;
+  friend class SequenceHandle;
+  friend struct detail::Task;
+  friend void detail::suspendOn(Sequence::Handle, detail::Wait);
+  friend double detail::scaledNow(Sequence::Handle);
+  friend long long detail::frameNow(Sequence::Handle);
+
+  struct Delayed;
+  struct System {
+    int id;
+    Stage stage;
+    std::function<void(Engine&)> work;
+  };
+
+  void runStage(Stage stage);
+  void completeSceneLoad();
+  void runFirstFrames();
+  void runSequences();
+  void runDelayedCalls();
+  void endOfFrame();
+  void tearDown(Scene& scene);
+
+  // Lifecycle bookkeeping, called by SceneObject and Component.
+  void registerComponent(Component& component);
+  void unregisterComponent(Component& component);
+  void componentEnabled(Component& component);
+  void componentDisabled(Component& component);
+  void stopSequencesOf(const Component& owner);
+  void dropDelayedCallsOf(const Component& owner);
+  void destroyNow(SceneObject& object);
+  void destroyNow(Component& component);
+
+  SequenceHandle startSequence(Behaviour& owner, Sequence sequence);
+  void invokeLater(Component& owner, const std::string& operation, double delay, double interval);
+  void cancelInvoke(const Component& owner, const std::string* operation);
+  bool isInvoking(const Component& owner, const std::string& operation) const;
+
+  EngineOptions options_;
+  Resources resources_;
+  std::unique_ptr<Settings> settings_;
+  Random random_;
+  Time time_;
+  bool quitting_ = false;
+  bool shutDown_ = false;
+
+  SceneSource* source_ = nullptr;
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> kept_;
+  std::string pendingScene_;
+  bool loadPending_ = false;
+  std::string lastLoadError_;
+  std::vector<std::pair<int, SceneLoadedHandler>> sceneLoaded_;
+  int nextHandlerId_ = 1;
+
+  std::vector<System> systems_;
+  int nextSystemId_ = 1;
+
+  long long nextCreationIndex_ = 1;
+  // Behaviours in frame order (execution order, then creation order). Removed entries become
+  // nullptr and are compacted at the end of the frame; new ones wait in `joining_`.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> joining_;
+  std::vector<Behaviour*> firstFrameQueue_;
+  // Components by type, including every base type, in creation order.
+  std::unordered_map<const reflect::Type*, std::vector<Component*>> byType_;
+
+  std::vector<std::shared_ptr<detail::Task>> tasks_;
+  std::vector<std::unique_ptr<Delayed>> delayed_;
+  std::vector<Object*> doomed_;
+};
+
+template <class F>
+void Engine::guarded(Component& component, const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    log::error(component.describe() + "." + what + ": " + e.what());
+  } catch (...) {
+    log::error(component.describe() + "." + what + ": unknown exception");
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/core/object.h"
+
+namespace engine {
+
+Object::~Object() { anchor_->alive = false; }
+
+}  // namespace engine

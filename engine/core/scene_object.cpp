@@ -1,0 +1,165 @@
+#include "engine/core/scene_object.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
+  auto t = std::unique_ptr<Transform>(new Transform());
+  t->object_ = this;
+  t->created_ = true;
+  t->creationIndex_ = scene.engine().nextCreationIndex_++;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+Engine& SceneObject::engine() const { return scene_->engine(); }
+
+SceneObject* SceneObject::parent() const {
+  Transform* p = transform_->parent();
+  return p ? &p->object() : nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->object().active_) return false;
+  return true;
+}
+
+void SceneObject::setActive(bool on) {
+  if (active_ == on) return;
+  const bool was = activeInHierarchy();
+  active_ = on;
+  applyActive(was);
+}
+
+// Runs the calls for a change of effective activity of this object and its descendants.
+void SceneObject::applyActive(bool wasActive) {
+  const bool now = activeInHierarchy();
+  if (now == wasActive || !scene_->live()) return;
+  std::vector<SceneObject*> subtree;
+  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
+    // Descendants whose own flag is off stay inactive either way.
+    if (!o.active_) return;
+    subtree.push_back(&o);
+    for (Transform* c : o.transform_->children()) gather(c->object());
+  };
+  gather(*this);
+  for (SceneObject* o : subtree) now ? o->wake() : o->sleep();
+}
+
+void SceneObject::wake() {
+  Engine& e = engine();
+  // Index-based: a call may add components to this object.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroying()) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      e.guarded(*c, "onCreate", [&] { c->onCreate(); });
+    }
+    if (c->enabled_ && !c->live_ && activeInHierarchy()) {
+      c->live_ = true;
+      e.guarded(*c, "onEnable", [&] { c->onEnable(); });
+      e.componentEnabled(*c);
+    }
+  }
+}
+
+void SceneObject::sleep() {
+  Engine& e = engine();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    e.stopSequencesOf(*c);
+    if (c->live_) {
+      c->live_ = false;
+      e.guarded(*c, "onDisable", [&] { c->onDisable(); });
+      e.componentDisabled(*c);
+    }
+  }
+}
+
+Component* SceneObject::addComponent(const reflect::Type& type, std::string* error) {
+  auto fail = [&](const std::string& why) -> Component* {
+    if (error) *error = why;
+    return nullptr;
+  };
+  const reflect::Type& base = reflect::typeOf<Component>();
+  if (!type.derivesFrom(base)) return fail(type.name() + " is not a component type");
+  if (&type == &reflect::typeOf<Transform>()) return fail("a scene object has exactly one Transform");
+  void* made = type.create();
+  if (!made) return fail(type.name() + " cannot be created (abstract, or no default constructor)");
+  auto* c = static_cast<Component*>(type.upcast(made, base));
+  c->object_ = this;
+  c->creationIndex_ = engine().nextCreationIndex_++;
+  c->order_ = type.executionOrder();
+  components_.push_back(std::unique_ptr<Component>(c));
+  if (scene_->live()) {
+    engine().registerComponent(*c);
+    if (activeInHierarchy()) {
+      c->created_ = true;
+      engine().guarded(*c, "onCreate", [&] { c->onCreate(); });
+      if (c->enabled_ && !c->live_ && activeInHierarchy() && !c->destroying()) {
+        c->live_ = true;
+        engine().guarded(*c, "onEnable", [&] { c->onEnable(); });
+        engine().componentEnabled(*c);
+      }
+    }
+  }
+  return c;
+}
+
+Component* SceneObject::getComponent(const reflect::Type& type) const {
+  for (auto& c : components_)
+    if (c->type().derivesFrom(type)) return c.get();
+  return nullptr;
+}
+
+void SceneObject::collect(const reflect::Type& type, bool includeInactive,
+                          const std::function<void(Component*)>& visit) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  for (auto& c : components_)
+    if (c->type().derivesFrom(type)) visit(c.get());
+  for (Transform* child : transform_->children()) child->object().collect(type, includeInactive, visit);
+}
+
+int SceneObject::sendMessage(const std::string& operation, const reflect::Value* argument) {
+  // The list may change while operations run; walk a snapshot and skip what died meanwhile.
+  std::vector<Handle<Component>> targets;
+  for (auto& c : components_) targets.emplace_back(c.get());
+  int ran = 0;
+  for (auto& h : targets) {
+    Component* c = h.get();
+    if (!c) continue;
+    const reflect::Member* method = nullptr;
+    for (const reflect::Member* m : c->type().instanceLookup(operation))
+      if (m->isMethod()) {
+        method = m;
+        break;
+      }
+    if (!method) continue;
+    const reflect::Value self = reflect::Value::ref(c);
+    engine().guarded(*c, operation.c_str(), [&] {
+      if (method->parameterCount() == 1) {
+        if (!argument) throw reflect::Error("the operation takes an argument and the message has none");
+        method->call(self, argument);
+      } else {
+        method->call(self);
+      }
+      ++ran;
+    });
+  }
+  return ran;
+}
+
+std::string SceneObject::path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+  return p;
+}
+
+void SceneObject::destroy() { engine().destroy(*this); }
+
+}  // namespace engine

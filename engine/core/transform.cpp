@@ -1,0 +1,163 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+float wrapDegrees(float d) {
+  d = std::fmod(d, 360.0f);
+  if (d < 0) d += 360.0f;
+  // Keep exact zeros and avoid 360 from rounding.
+  return d >= 360.0f ? 0.0f : d;
+}
+
+}  // namespace
+
+glm::quat fromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 toEuler(const glm::quat& q) {
+  const glm::vec3 f = q * glm::vec3(0, 0, 1);
+  const glm::vec3 r = q * glm::vec3(1, 0, 0);
+  const glm::vec3 u = q * glm::vec3(0, 1, 0);
+  const float sinX = std::clamp(-f.y, -1.0f, 1.0f);
+  const float x = std::asin(sinX);
+  float y, z;
+  if (std::fabs(sinX) < 0.9999f) {
+    y = std::atan2(f.x, f.z);
+    z = std::atan2(r.y, u.y);
+  } else {
+    // Looking straight up or down: roll and yaw share an axis; put it all in yaw.
+    y = std::atan2(-r.z, r.x);
+    z = 0;
+  }
+  return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
+  const float length = glm::length(forward);
+  if (length < 1e-6f) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 z = forward / length;
+  glm::vec3 x = glm::cross(up, z);
+  if (glm::length(x) < 1e-6f) {
+    // Forward is parallel to up: any perpendicular will do.
+    x = glm::cross(std::fabs(z.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1), z);
+  }
+  x = glm::normalize(x);
+  const glm::vec3 y = glm::cross(z, x);
+  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+glm::vec3 Transform::localEulerAngles() const { return toEuler(rotation_); }
+void Transform::localEulerAngles(const glm::vec3& degrees) { rotation_ = fromEuler(degrees); }
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) *
+                    glm::scale(glm::mat4(1), scale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(position_, 1)) : position_;
+}
+
+void Transform::position(const glm::vec3& world) {
+  position_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1)) : world;
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? glm::normalize(parent_->rotation() * rotation_) : rotation_;
+}
+
+void Transform::rotation(const glm::quat& world) {
+  rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+void Transform::eulerAngles(const glm::vec3& degrees) { rotation(fromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1));
+}
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  rotation(lookRotation(target - position(), worldUp));
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  if (parent && parent->isChildOf(*this)) return;
+  const glm::vec3 worldPosition = position();
+  const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  const bool wasActive = object().activeInHierarchy();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    position(worldPosition);
+    rotation(worldRotation);
+    const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1);
+    scale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                       parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+  }
+  object().applyActive(wasActive);
+}
+
+Transform* Transform::child(int index) const {
+  return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+Transform* Transform::find(const std::string& path) const {
+  const Transform* at = this;
+  std::istringstream parts(path);
+  std::string part;
+  while (std::getline(parts, part, '/')) {
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->object().name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The transform of a scene object: its place in the hierarchy and its local and world pose.
+//
+// Units are metres and, for Euler angles, degrees. Directions: forward is local +Z, right +X and
+// up +Y (a left-handed frame, as the scene data is authored). Euler angles apply Z, then X, then
+// Y (yaw last, outermost). World values are computed from the parent chain when asked.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+ public:
+  glm::vec3 localPosition() const { return position_; }
+  void localPosition(const glm::vec3& p) { position_ = p; }
+  glm::quat localRotation() const { return rotation_; }
+  void localRotation(const glm::quat& r) { rotation_ = glm::normalize(r); }
+  glm::vec3 localScale() const { return scale_; }
+  void localScale(const glm::vec3& s) { scale_ = s; }
+  glm::vec3 localEulerAngles() const;
+  void localEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 position() const;
+  void position(const glm::vec3& world);
+  glm::quat rotation() const;
+  void rotation(const glm::quat& world);
+  glm::vec3 eulerAngles() const;
+  void eulerAngles(const glm::vec3& degrees);
+  glm::vec3 lossyScale() const;
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+  glm::vec3 transformPoint(const glm::vec3& local) const;
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+
+  // Turns so that forward points at `target`.
+  void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+  void translate(const glm::vec3& delta) { position(position() + delta); }
+
+  Transform* parent() const { return parent_; }
+  // Re-parents (nullptr: a root of its scene), keeping the world pose unless told otherwise.
+  // A transform cannot become a child of itself or of one of its descendants (ignored).
+  void setParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const;
+  // A descendant by relative path of names ("Body/Head"), or nullptr.
+  Transform* find(const std::string& path) const;
+  bool isChildOf(const Transform& ancestor) const;
+  Transform& root();
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+  glm::vec3 position_{0};
+  glm::quat rotation_{1, 0, 0, 0};
+  glm::vec3 scale_{1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+// The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
+glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+glm::quat fromEuler(const glm::vec3& degrees);
+glm::vec3 toEuler(const glm::quat& rotation);
+
+}  // namespace engine

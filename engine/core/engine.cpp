@@ -88,17 +88,6 @@ void Engine::step(double unscaledDelta) {
   time_.unscaledNow += unscaledDelta;
   time_.now += time_.delta;
 
-  // Behaviours made during the previous frame join the frame order now.
-  if (!joining_.empty()) {
-    behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
-    joining_.clear();
-    std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
-      if (!a || !b) return a && !b;
-      return frameOrder(a, b);
-    });
-    while (!behaviours_.empty() && !behaviours_.back()) behaviours_.pop_back();
-  }
-
   // 2. Device input and the input script, then the input actions.
   runStage(Stage::Input);
   runStage(Stage::Actions);
@@ -113,7 +102,9 @@ void Engine::step(double unscaledDelta) {
   // 5. Physics: moves and trigger contacts.
   runStage(Stage::Triggers);
 
-  // 6. Per-frame work. Behaviours that join during this loop wait for the next frame.
+  // 6. Per-frame work. Behaviours made since the last frame (a scene load included) join the
+  //    frame order first; those that join during this loop wait for the next frame.
+  mergeJoining();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->firstFrameDone_ && b->activeAndEnabled())
@@ -151,6 +142,14 @@ void Engine::shutdown() {
   tasks_.clear();
   delayed_.clear();
   active_.reset();
+}
+
+void Engine::mergeJoining() {
+  if (joining_.empty()) return;
+  behaviours_.insert(behaviours_.end(), joining_.begin(), joining_.end());
+  joining_.clear();
+  std::erase(behaviours_, static_cast<Behaviour*>(nullptr));
+  std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) { return frameOrder(a, b); });
 }
 
 // ---- first frames, trigger contacts --------------------------------------------------------------

@@ -162,6 +162,7 @@ class Engine {
   void runStage(Stage stage);
   void completeSceneLoad();
   void runFirstFrames();
+  void mergeJoining();
   void runSequences();
   void runDelayedCalls();
   void endOfFrame();

@@ -41,10 +41,10 @@ void SceneObject::applyActive(bool wasActive) {
   if (now == wasActive || !scene_->live()) return;
   std::vector<SceneObject*> subtree;
   std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
-    // Descendants whose own flag is off stay inactive either way.
-    if (!o.active_) return;
     subtree.push_back(&o);
-    for (Transform* c : o.transform_->children()) gather(c->object());
+    // Descendants whose own flag is off stay inactive either way.
+    for (Transform* c : o.transform_->children())
+      if (c->object().active_) gather(c->object());
   };
   gather(*this);
   for (SceneObject* o : subtree) now ? o->wake() : o->sleep();

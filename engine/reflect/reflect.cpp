@@ -204,6 +204,34 @@ std::vector<const Type*> Registry::ownTypes() const {
 void Registry::named(Type& type, const std::string& name) {
   type.name_ = name;
   type.registered_ = true;
+  // Arrays, lists and maps take their names from their element types when first used, which
+  // may be before those are registered (static initialisation runs in link order). Rename them
+  // now, repeating until nested ones ("T[][]") settle.
+  auto composed = [](const Type& t) -> std::string {
+    switch (t.kind_) {
+      case TypeKind::Array:
+        return t.element_ ? t.element_->name_ + "[]" : t.name_;
+      case TypeKind::List:
+        return t.arguments_.size() == 1 ? "List<" + t.arguments_[0]->name_ + ">" : t.name_;
+      case TypeKind::Map:
+        return t.arguments_.size() == 2
+                   ? "Dictionary<" + t.arguments_[0]->name_ + "," + t.arguments_[1]->name_ + ">"
+                   : t.name_;
+      default:
+        return t.name_;
+    }
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& t : types_) {
+      if (t->registered_ || !(t->isArray() || t->isGeneric())) continue;
+      std::string fresh = composed(*t);
+      if (fresh != t->name_) {
+        t->name_ = std::move(fresh);
+        changed = true;
+      }
+    }
+  }
 }
 
 std::string nearestName(const std::string& name, const std::vector<std::string>& candidates) {

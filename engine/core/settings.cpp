@@ -92,7 +92,8 @@ std::optional<float> parseSpecialFloat(const std::string& s) {
   if (s == "-inf") return -std::numeric_limits<float>::infinity();
   if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
   constexpr std::string_view prefix = "nan(0x";
-  if (s.size() <= prefix.size() + 1 || s.compare(0, prefix.size(), prefix) != 0 || s.back() != ')') {
+  if (s.size() <= prefix.size() + 1 || s.compare(0, prefix.size(), prefix) != 0 ||
+      s.back() != ')') {
     return std::nullopt;
   }
   const char* first = s.data() + prefix.size();
@@ -114,11 +115,12 @@ std::optional<std::string> readEntry(const std::string& key, const Json& entry, 
   const std::string& kind = entry.begin().key();
   const Json& v = entry.begin().value();
   if (kind == kIntKind) {
-    bool fits = (v.is_number_integer() && !v.is_number_unsigned() &&
-                 v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                 v.get<std::int64_t>() <= std::numeric_limits<int>::max()) ||
-                (v.is_number_unsigned() &&
-                 v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
+    bool fits =
+        (v.is_number_integer() && !v.is_number_unsigned() &&
+         v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+         v.get<std::int64_t>() <= std::numeric_limits<int>::max()) ||
+        (v.is_number_unsigned() &&
+         v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
     if (!fits) return "key " + quoted(key) + " does not hold a whole number in the range of an int";
     out = static_cast<int>(v.get<std::int64_t>());
     return std::nullopt;
@@ -425,7 +427,8 @@ bool Settings::flush() {
     failed("cannot sync");
   }
   if (::close(fd) != 0 && step.empty()) failed("cannot close");
-  if (step.empty() && std::rename(tmp.c_str(), path_.c_str()) != 0) failed("cannot rename", " over it");
+  if (step.empty() && std::rename(tmp.c_str(), path_.c_str()) != 0)
+    failed("cannot rename", " over it");
 
   if (!step.empty()) {
     ::unlink(tmp.c_str());

@@ -14,7 +14,8 @@
 //     "lanjut": {"int": 1}
 //   }
 // Floats are written in their shortest exact form and read back bit-identical; infinities and
-// NaNs are the strings "inf", "-inf", "nan" (the default quiet NaN) or "nan(0x7fc00001)" (its bits).
+// NaNs are the strings "inf", "-inf", "nan" (the default quiet NaN) or "nan(0x7fc00001)" (its
+// bits).
 //
 // A damaged file is renamed to "<path>.damaged" (replacing an older one) with a warning, and the
 // store starts empty; should that rename fail, the file is left in place, never overwritten, and

@@ -92,9 +92,11 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, EveryKindRoundTripsThroughTheFile) {
-  const std::vector<std::pair<std::string, int>> ints = {
-      {"lanjut", 1}, {"zero", 0}, {"neg", -1},
-      {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}};
+  const std::vector<std::pair<std::string, int>> ints = {{"lanjut", 1},
+                                                         {"zero", 0},
+                                                         {"neg", -1},
+                                                         {"min", std::numeric_limits<int>::min()},
+                                                         {"max", std::numeric_limits<int>::max()}};
   const std::vector<std::pair<std::string, float>> floats = {
       {"curentlicin", 100.0f},
       {"tenth", 0.1f},
@@ -184,9 +186,17 @@ TEST_F(SettingsTest, AGetterOfAnotherKindGivesItsFallback) {
       {"int", [](Settings& s) { s.setInt("k", 5); }, true, false, false},
       {"whole float", [](Settings& s) { s.setFloat("k", 100.0f); }, false, true, false},
       {"numeric string", [](Settings& s) { s.setString("k", "5"); }, false, false, true},
-      {"float over int", [](Settings& s) { s.setInt("k", 5); s.setFloat("k", 2.5f); },
+      {"float over int",
+       [](Settings& s) {
+         s.setInt("k", 5);
+         s.setFloat("k", 2.5f);
+       },
        false, true, false},
-      {"int over string", [](Settings& s) { s.setString("k", "x"); s.setInt("k", 3); },
+      {"int over string",
+       [](Settings& s) {
+         s.setString("k", "x");
+         s.setInt("k", 3);
+       },
        true, false, false},
   };
   for (const auto& c : cases) {
@@ -370,7 +380,8 @@ TEST_F(SettingsTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
   EXPECT_EQ(linesAt(log, Level::Warning),
             std::vector<std::string>{"settings file \"" + file_.string() +
                                      "\" is damaged (not JSON: syntax error at byte 2) and could "
-                                     "not be set aside as \"" + aside +
+                                     "not be set aside as \"" +
+                                     aside +
                                      "\" (Is a directory); the defaults are used and the file is "
                                      "kept"});
   s.setInt("lanjut", 1);
@@ -378,7 +389,8 @@ TEST_F(SettingsTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
   EXPECT_EQ(linesAt(log, Level::Error),
             std::vector<std::string>{"settings file \"" + file_.string() +
                                      "\" could not be written (cannot set the damaged file aside "
-                                     "as \"" + aside + "\": Is a directory)"});
+                                     "as \"" +
+                                     aside + "\": Is a directory)"});
   EXPECT_EQ(readFile(file_), "{broken");
   EXPECT_TRUE(s.dirty());
 
@@ -545,7 +557,7 @@ TEST_F(SettingsTest, TextThatIsNotUtf8IsRefusedAndTheStoreKept) {
   Capture log;
   s.setString("nama", "Bud\xff");
   s.setString("other", "\xed\xa0\x80");  // an encoded surrogate
-  s.setInt("\xc0\xaf", 1);                // an overlong encoding
+  s.setInt("\xc0\xaf", 1);               // an overlong encoding
   EXPECT_EQ(linesAt(log, Level::Error),
             (std::vector<std::string>{
                 "settings: the string for key \"nama\" is not valid UTF-8 and was not stored",

@@ -23,33 +23,31 @@ void appendEncoded(std::string& out, std::string_view text) {
 std::string decoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      if (text[i + 1] == 'n') {
-        out += '\n';
-        ++i;
-        continue;
-      }
-      if (text[i + 1] == 'x') {
-        out += ',';
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
+  std::size_t done = 0;
+  // Copies the stretches between backslashes whole; tables hold few escapes.
+  for (std::size_t slash = text.find('\\'); slash != std::string_view::npos; slash = text.find('\\', slash + 1)) {
+    if (slash + 1 >= text.size()) break;
+    const char next = text[slash + 1];
+    if (next != 'n' && next != 'x') continue;
+    out.append(text.data() + done, slash - done);
+    out += next == 'n' ? '\n' : ',';
+    done = slash + 2;
+    ++slash;
   }
+  out.append(text.data() + done, text.size() - done);
   return out;
 }
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 Walk<TranslatorEntry> deserializeWalk(std::shared_ptr<const std::string> table) {
   const std::string_view text = *table;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    std::size_t stop = start;
+    while (stop < text.size() && !isLineEnd(text[stop])) ++stop;
     if (stop > start) co_yield TranslatorEntry::FromString(text.substr(start, stop - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+    start = stop + 1;
   }
 }
 

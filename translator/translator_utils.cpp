@@ -29,7 +29,8 @@ Walk<GSContainer> packObjectWalk(Value obj, std::string tokenPath) {
   std::vector<std::pair<Value, std::size_t>> stack;
   stack.emplace_back(std::move(obj), 0);
   while (!stack.empty()) {
-    auto [o, t] = std::move(stack.back());
+    const Value o = std::move(stack.back().first);
+    const std::size_t t = stack.back().second;
     stack.pop_back();
     if (o.missing()) continue;
     const bool iter = segments[t] == TranslatorUtils::IterToken;

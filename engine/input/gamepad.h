@@ -1,0 +1,62 @@
+// The gamepad: the left stick and the buttons.
+//
+// Button names are those of the platform's game controller layout ("a", "b", "x", "y", "back",
+// "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown",
+// "dpleft", "dpright", "lefttrigger", "righttrigger"); lookups ignore case.
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/button_state.h"
+
+namespace engine::input {
+
+enum class PadButton {
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftTrigger,
+  RightTrigger,
+};
+inline constexpr int padButtonCount = static_cast<int>(PadButton::RightTrigger) + 1;
+
+const char* padButtonName(PadButton button);
+std::optional<PadButton> padButtonFromName(std::string_view name);
+std::vector<std::string> padButtonNames();
+
+class Gamepad {
+ public:
+  const ButtonState& button(PadButton b) const { return buttons_[static_cast<int>(b)]; }
+  // Each axis in -1..1, right and up positive; it keeps its value until the next change.
+  glm::vec2 leftStick() const { return leftStick_; }
+  bool anyWentDown() const { return anyWentDown_; }
+
+  void beginFrame();
+  void press(PadButton b);
+  void release(PadButton b) { buttons_[static_cast<int>(b)].release(); }
+  void stick(glm::vec2 value);  // clamped to -1..1 per axis
+
+ private:
+  std::array<ButtonState, padButtonCount> buttons_{};
+  glm::vec2 leftStick_{0, 0};
+  bool anyWentDown_ = false;
+};
+
+}  // namespace engine::input

@@ -228,6 +228,24 @@ TEST(TranslatorPacking, PackAttributeYieldsTheMarkedStaticPlacesInModelOrder) {
   MarkedStatics::reset();
 }
 
+// Leaving a walk inside an inner one (the notices' elements) must release both; the sanitizer
+// build reports anything left behind.
+TEST(TranslatorPacking, LeavingAWalkEarlyReleasesItsInnerWalks) {
+  MarkedStatics::reset();
+  const auto places = TranslatorUtils::PackAttribute();
+  int seen = 0;
+  for (const GSContainer& place : places) {
+    (void)place;
+    if (++seen == 2) break;
+  }
+  EXPECT_EQ(seen, 2);
+  auto walk = places.walk();
+  ASSERT_TRUE(walk.MoveNext());
+  ASSERT_TRUE(walk.MoveNext());
+  EXPECT_EQ(walk.Current().Type(), GSType::GS);
+  EXPECT_EQ(texts(all(places)).size(), 5u);
+}
+
 TEST(TranslatorPacking, SplitPathKeepsEmptySegments) {
   EXPECT_EQ(TranslatorUtils::SplitPath(""), std::vector<std::string>{""});
   EXPECT_EQ(TranslatorUtils::SplitPath("a..b."), (std::vector<std::string>{"a", "", "b", ""}));

@@ -17,6 +17,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_source.h"
+#include "engine/core/screen.h"
 #include "engine/core/settings.h"
 #include "engine/core/time.h"
 
@@ -136,6 +137,9 @@ class Engine {
   Settings& settings() { return *settings_; }
   Random& random() { return random_; }
   const Resources& resources() const { return resources_; }
+  // The screen the game draws to; the executable sets its size.
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
 
   // Calls a component's lifecycle or frame function, catching and logging what escapes it.
   template <class F>
@@ -188,6 +192,7 @@ class Engine {
   std::unique_ptr<Settings> settings_;
   Random random_;
   Time time_;
+  Screen screen_;
   bool quitting_ = false;
   bool shutDown_ = false;
 

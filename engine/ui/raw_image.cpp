@@ -1,0 +1,14 @@
+#include "engine/ui/raw_image.h"
+
+namespace engine::ui {
+namespace {
+const bool registered = [] {
+  reflect::Class<RawImage>("RawImage")
+      .module("engine")
+      .base<Graphic>()
+      .field("texture", &RawImage::texture)
+      .field("uvRect", &RawImage::uvRect);
+  return true;
+}();
+}  // namespace
+}  // namespace engine::ui

@@ -1,0 +1,67 @@
+// The sound service of one engine: its clip cache, its mixer and, when there is one, its device.
+//
+// Set up once per engine with attach(), before the first scene loads:
+//
+//   engine::audio::attach(engine, headless);
+//
+// attach() plugs the mixer into Stage::Simulation, so sound advances after the frame's
+// per-frame work, timed sequences and delayed calls. The service lives exactly as long as its
+// engine. An engine whose sources play before anyone attached gets a silent service on first
+// use (so code that never asked for sound still gets honest records and clip ends).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_cache.h"
+#include "engine/audio/mixer.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::audio {
+
+class AudioDevice;
+
+class Audio {
+ public:
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // The service attached to `engine`, or nullptr.
+  static Audio* find(const Engine& engine);
+  // The service attached to `engine`; attaches a silent one when there is none yet.
+  static Audio& of(Engine& engine);
+
+  Engine& engine() const { return engine_; }
+  Mixer& mixer() { return mixer_; }
+  ClipCache& clips() { return clips_; }
+  // A clip by name from audio/ (see ClipCache::get).
+  ClipPtr clip(const std::string& name) { return clips_.get(name); }
+
+  // Whether mixed sound reaches a device; false for the silent mixer.
+  bool hasDevice() const { return device_ != nullptr; }
+  // The SDL driver of the device, "" when silent.
+  std::string driver() const;
+
+ private:
+  friend Audio& attach(Engine& engine, bool headless);
+  explicit Audio(Engine& engine);
+  void openDevice();
+
+  Engine& engine_;
+  ClipCache clips_;
+  Mixer mixer_;
+  std::unique_ptr<AudioDevice> device_;
+  int system_ = 0;
+};
+
+// Sets up sound for `engine`. Headless, the mixer is silent; otherwise it opens the sound
+// device (falling back to SDL's dummy driver) and is silent only when no device opens. Called
+// again, it returns the service already attached, opening its device if this call asks for one.
+Audio& attach(Engine& engine, bool headless);
+
+}  // namespace engine::audio

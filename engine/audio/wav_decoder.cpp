@@ -1,0 +1,54 @@
+#include "engine/audio/wav_decoder.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+namespace engine::audio {
+
+std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, std::string& error) {
+  if (bytes.empty()) {
+    error = "the file is empty";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  const int channels = spec.channels >= 2 ? 2 : 1;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                        static_cast<Uint8>(channels), spec.freq) < 0) {
+    error = SDL_GetError();
+    SDL_FreeWAV(data);
+    return nullptr;
+  }
+  // SDL converts in place in a buffer that may need to grow by len_mult.
+  std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+  if (length) std::memcpy(work.data(), data, length);
+  SDL_FreeWAV(data);
+  std::size_t converted = length;
+  if (cvt.needed) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    converted = static_cast<std::size_t>(cvt.len_cvt);
+  }
+  std::vector<float> samples(converted / sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+  return AudioClip::fromSamples(std::move(name), spec.freq, channels, samples);
+}
+
+}  // namespace engine::audio

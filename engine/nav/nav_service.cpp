@@ -1,0 +1,135 @@
+#include "engine/nav/nav_service.h"
+
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/nav/builder.h"
+#include "engine/nav/detour_mesh.h"
+#include "engine/nav/geometry.h"
+#include "engine/nav/mesh_cache.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh_settings.h"
+
+namespace engine::nav {
+namespace {
+
+// Engines to their services. Entries leave with their service, so none outlives its engine.
+std::unordered_map<const Engine*, NavService*>& services() {
+  static std::unordered_map<const Engine*, NavService*> map;
+  return map;
+}
+
+std::string safeFileName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    out += plain ? c : '_';
+  }
+  return out.empty() ? "_" : out;
+}
+
+}  // namespace
+
+NavService::NavService(Engine& engine, BuildSettings settings) : engine_(engine), settings_(settings) {
+  services()[&engine] = this;
+}
+
+NavService::~NavService() {
+  auto it = services().find(&engine_);
+  if (it != services().end() && it->second == this) services().erase(it);
+}
+
+NavService* NavService::of(const Engine& engine) {
+  auto it = services().find(&engine);
+  return it == services().end() ? nullptr : it->second;
+}
+
+std::string NavService::cacheFile(const std::string& sceneName) {
+  return "navmesh/" + safeFileName(sceneName) + ".navmesh";
+}
+
+int NavService::polygonCount() const { return mesh_ ? mesh_->polygonCount() : 0; }
+
+void NavService::rebuild() {
+  ++generation_;
+  mesh_.reset();
+  source_ = MeshSource::None;
+
+  BuildSettings s = settings_;
+  if (auto* overrides = engine_.find<NavMeshSettings>()) s = overrides->settings();
+  const Geometry geometry = gatherGeometry(engine_);
+  const std::string sceneName = engine_.activeScene() ? engine_.activeScene()->name() : std::string("kept");
+  if (geometry.empty()) return;  // a scene without walkable ground (a menu) needs no mesh
+  if (const char* problem = s.problem()) {
+    log::error("navigation mesh of scene \"" + sceneName + "\" not built: " + problem);
+    return;
+  }
+
+  const bool cached = useCache_ && !engine_.resources().root().empty();
+  const std::uint64_t hash = hashInput(geometry, s);
+  const std::string path = cached ? engine_.resources().path(cacheFile(sceneName)) : std::string();
+  std::string error;
+  if (cached) {
+    std::vector<unsigned char> data;
+    std::string reason;
+    switch (readCache(path, hash, data, reason)) {
+      case CacheRead::Loaded:
+        mesh_ = DetourMesh::create(data, error);
+        if (mesh_) {
+          source_ = MeshSource::Cache;
+          return;
+        }
+        log::warning("navigation cache \"" + path + "\" is damaged (" + error + "); building the mesh again");
+        break;
+      case CacheRead::Stale:
+        log::warning("navigation cache \"" + path + "\" is stale (the scene's geometry or settings changed); building the mesh again");
+        break;
+      case CacheRead::Damaged:
+        log::warning("navigation cache \"" + path + "\" is damaged (" + reason + "); building the mesh again");
+        break;
+      case CacheRead::Missing:
+        break;
+    }
+  }
+
+  std::vector<unsigned char> data = buildMeshData(geometry, s, error);
+  if (data.empty()) {
+    log::warning("navigation mesh of scene \"" + sceneName + "\" not built: " + error);
+    return;
+  }
+  mesh_ = DetourMesh::create(data, error);
+  if (!mesh_) {
+    log::error("navigation mesh of scene \"" + sceneName + "\" not usable: " + error);
+    return;
+  }
+  source_ = MeshSource::Built;
+  if (cached && !writeCache(path, hash, data, error))
+    log::warning("navigation cache not written: " + error);
+}
+
+bool NavService::nearestPoint(const glm::vec3& point, float reach, float height, glm::vec3& onMesh) const {
+  if (!mesh_) return false;
+  dtPolyRef ref;
+  return mesh_->nearest(point, {reach, height, reach}, ref, onMesh);
+}
+
+void NavService::step() {
+  const float dt = static_cast<float>(engine_.time().delta);
+  engine_.findEach(reflect::typeOf<NavAgent>(), false, [&](Component* c) {
+    auto* agent = static_cast<NavAgent*>(c);
+    if (agent->activeAndEnabled()) engine_.guarded(*agent, "navigation step", [&] { agent->advance(*this, dt); });
+  });
+}
+
+NavService& attach(Engine& engine, const BuildSettings& settings) {
+  if (NavService* existing = NavService::of(engine)) return *existing;
+  // The engine owns the service through its handlers; it goes when the engine does.
+  auto service = std::make_shared<NavService>(engine, settings);
+  engine.onSceneLoaded([service](Scene&) { service->rebuild(); });
+  engine.addSystem(Stage::Simulation, [service](Engine&) { service->step(); });
+  if (engine.activeScene()) service->rebuild();
+  return *service;
+}
+
+}  // namespace engine::nav

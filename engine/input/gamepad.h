@@ -16,25 +16,12 @@
 
 namespace engine::input {
 
+// clang-format off
 enum class PadButton {
-  A,
-  B,
-  X,
-  Y,
-  Back,
-  Guide,
-  Start,
-  LeftStick,
-  RightStick,
-  LeftShoulder,
-  RightShoulder,
-  DpadUp,
-  DpadDown,
-  DpadLeft,
-  DpadRight,
-  LeftTrigger,
-  RightTrigger,
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
 };
+// clang-format on
 inline constexpr int padButtonCount = static_cast<int>(PadButton::RightTrigger) + 1;
 
 const char* padButtonName(PadButton button);

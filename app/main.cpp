@@ -1,0 +1,50 @@
+// The game executable: the command line (docs/command-line.md), then the run.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/launch.h"
+#include "engine/platform/headless_driver.h"
+
+int main(int argc, char** argv) {
+  lamplight::LaunchOptions o;
+  CLI::App app{
+      "Lamplight: a first-person horror game. Without a window (so far always) it runs "
+      "headless: a fixed frame step, input from an input script."};
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  std::string size;
+  long long seed = -1;
+  app.add_flag("--headless", o.headless, "No window and no sound device; fixed frame step");
+  app.add_option("--scene", o.scene, "First scene (default \"menu\")");
+  app.add_option("--fps", o.fps, "Frame rate of the fixed step (default 60)")
+      ->check(CLI::Range(1, 1000));
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled time")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--script", o.script, "Input script to play");
+  app.add_option("--log", o.log, "Write every log line to FILE as well");
+  app.add_option("--seed", seed, "Seed of the game's random numbers (0 when headless unless given)")
+      ->check(CLI::Range(0LL, 4294967295LL));
+  app.add_option("--settings", o.settings,
+                 "The settings store's file (default: the user's data folder)");
+  app.add_option("--resources", o.resources,
+                 "The resource folder (default: the repository's assets/)");
+  app.add_option("--size", size, "Screen size in pixels, WxH (default 1920x1080)")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        return lamplight::parseSize(text, w, h) ? std::string()
+                                                : "expected WxH, such as 1280x720, not " + text;
+      });
+  app.add_flag("--validate", o.validate,
+               "Check every scene and template, print every problem, then exit");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    std::cerr << "lamplight: " << e.what() << "\nRun lamplight --help for the options.\n";
+    return engine::platform::exitBadInput;
+  }
+  if (seed >= 0) o.seed = static_cast<std::uint32_t>(seed);
+  if (!size.empty()) lamplight::parseSize(size, o.width, o.height);
+  return lamplight::launch(o);
+}

@@ -1,0 +1,82 @@
+#include "engine/platform/headless_driver.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/devices.h"
+
+namespace engine::platform {
+namespace {
+
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", s);
+  return text;
+}
+
+// A load error of the engine that names a template it could not build.
+bool templateFailure(const log::Entry& e) {
+  return e.level == log::Level::Error && e.message.rfind("cannot instantiate template", 0) == 0;
+}
+
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(Engine& engine, input::Devices& devices, RunLimits limits)
+    : engine_(engine), devices_(devices), limits_(limits) {
+  // The script feeds this frame's events, so its work is registered before the devices' update.
+  scriptSystem_ = engine_.addSystem(Stage::Input, [this](Engine& e) {
+    if (runner_) runner_->runFrame(frameStart(e.time().frame));
+  });
+  devices_.attach(engine_);
+}
+
+HeadlessDriver::~HeadlessDriver() {
+  if (Engine::current() == &engine_) engine_.removeSystem(scriptSystem_);
+  devices_.detach();
+}
+
+void HeadlessDriver::play(InputScript script) {
+  runner_ = std::make_unique<ScriptRunner>(std::move(script), engine_, devices_);
+}
+
+bool HeadlessDriver::limitReached(long long nextFrame) const {
+  if (limits_.frames > 0 && nextFrame > limits_.frames) return true;
+  // A frame that would start at or after the time limit is not run.
+  return limits_.seconds > 0 && frameStart(nextFrame) >= limits_.seconds - 1e-9;
+}
+
+int HeadlessDriver::run(const std::string& firstScene) {
+  engine_.start(firstScene);
+  const double step = 1.0 / limits_.fps;
+  const char* reason = "the game quit";
+  for (long long frame = 1;; ++frame) {
+    if (limitReached(frame)) {
+      reason = limits_.frames > 0 && frame > limits_.frames ? "the frame limit" : "the time limit";
+      break;
+    }
+    if (frame == 1) {
+      log::Capture firstFrame;
+      engine_.step(step);
+      framesRun_ = 1;
+      if (!engine_.activeScene()) return exitCannotLoad;
+      for (const log::Entry& e : firstFrame.entries())
+        if (templateFailure(e)) return exitCannotLoad;
+    } else {
+      engine_.step(step);
+      framesRun_ = frame;
+    }
+    if (engine_.quitting()) break;
+  }
+  log::info("headless run ended after " + std::to_string(framesRun_) + " frames (" +
+            seconds(static_cast<double>(framesRun_) / limits_.fps) + " s): " + reason);
+  if (runner_ && runner_->remaining() > 0) {
+    const ScriptCommand& c = *runner_->nextCommand();
+    log::warning(std::to_string(runner_->remaining()) +
+                 " command(s) of the input script did not run: the run " + "ended before " +
+                 runner_->where(c) + " (at " + seconds(c.at) + " s)");
+  }
+  return exitOk;
+}
+
+}  // namespace engine::platform

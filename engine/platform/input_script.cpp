@@ -1,0 +1,294 @@
+#include "engine/platform/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/gamepad.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/reflect/type.h"
+
+namespace engine::platform {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+using Action = ScriptCommand::Action;
+
+// A bad line: the message becomes "FILE:LINE: message".
+struct BadLine {
+  std::string message;
+};
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string hint(std::string_view word, const std::vector<std::string>& known) {
+  std::string near = reflect::nearestName(std::string(word), known);
+  return near.empty() ? "" : " (did you mean " + inQuotes(near) + "?)";
+}
+
+std::string listOf(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Walks one line word by word; a word that starts with '#' ends the line.
+class Words {
+ public:
+  explicit Words(std::string_view line) : line_(line) {}
+
+  bool atEnd() {
+    skipSpace();
+    return pos_ >= line_.size() || line_[pos_] == '#';
+  }
+  // The next word, or "" at the end of the line.
+  std::string_view next() {
+    if (atEnd()) return {};
+    std::size_t start = pos_;
+    while (pos_ < line_.size() && !isSpace(line_[pos_])) ++pos_;
+    return line_.substr(start, pos_ - start);
+  }
+  // The next word, which may be written in double quotes to hold spaces.
+  std::string nextMaybeQuoted() {
+    if (atEnd()) return {};
+    if (line_[pos_] != '"') return std::string(next());
+    std::size_t close = line_.find('"', pos_ + 1);
+    if (close == std::string_view::npos) throw BadLine{"a quoted name has no closing \""};
+    std::string word(line_.substr(pos_ + 1, close - pos_ - 1));
+    pos_ = close + 1;
+    if (pos_ < line_.size() && !isSpace(line_[pos_]))
+      throw BadLine{"a quoted name must be followed by a space"};
+    if (word.empty()) throw BadLine{"a quoted name is empty"};
+    return word;
+  }
+  // Everything after the separating spaces, verbatim ('#' included).
+  std::string_view rest() {
+    skipSpace();
+    return line_.substr(std::min(pos_, line_.size()));
+  }
+  // The rest up to a comment, without the spaces around it (file names).
+  std::string restUntilComment() {
+    skipSpace();
+    std::size_t end = pos_;
+    for (std::size_t i = pos_; i < line_.size(); ++i) {
+      if (line_[i] == '#' && isSpace(line_[i - 1])) break;
+      end = i + 1;
+    }
+    while (end > pos_ && isSpace(line_[end - 1])) --end;
+    std::string out(line_.substr(pos_, end - pos_));
+    pos_ = line_.size();
+    return out;
+  }
+
+ private:
+  void skipSpace() {
+    while (pos_ < line_.size() && isSpace(line_[pos_])) ++pos_;
+  }
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view need(Words& w, const char* what) {
+  std::string_view word = w.next();
+  if (word.empty()) throw BadLine{std::string("missing ") + what};
+  return word;
+}
+
+double number(std::string_view word, const char* what) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v))
+    throw BadLine{std::string(what) + " must be a number, not " + inQuotes(word)};
+  return v;
+}
+
+int integer(std::string_view word, const char* what) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  if (ec != std::errc() || end != word.data() + word.size())
+    throw BadLine{std::string(what) + " must be a whole number, not " + inQuotes(word)};
+  return v;
+}
+
+glm::vec2 pair(Words& w, const char* first, const char* second) {
+  float x = static_cast<float>(number(need(w, first), first));
+  float y = static_cast<float>(number(need(w, second), second));
+  return {x, y};
+}
+
+Action action(std::string_view word,
+              std::initializer_list<std::pair<const char*, Action>> allowed) {
+  std::vector<std::string> names;
+  for (auto& [name, a] : allowed) {
+    if (word == name) return a;
+    names.emplace_back(name);
+  }
+  throw BadLine{
+      (word.empty() ? std::string("missing ") + listOf(names)
+                    : "expected " + listOf(names) + ", not " + inQuotes(word) + hint(word, names))};
+}
+
+// The text of a message: "\n" is a line feed, "\t" a tab, "\\" a backslash.
+std::string unescape(std::string_view raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\\') {
+      out += raw[i];
+      continue;
+    }
+    char c = i + 1 < raw.size() ? raw[i + 1] : '\0';
+    switch (c) {
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        throw BadLine{c ? std::string("unknown escape \\") + c +
+                              " in the message text (use \\n, \\t or \\\\)"
+                        : "the message text ends in a lone \\ (write \\\\ for a backslash)"};
+    }
+    ++i;
+  }
+  return out;
+}
+
+const std::vector<std::string>& commandNames() {
+  static const std::vector<std::string> names = {"key",     "mouse", "touch",      "stick", "pad",
+                                                 "message", "dump",  "screenshot", "quit"};
+  return names;
+}
+
+void parseCommand(Words& w, ScriptCommand& c) {
+  std::string_view name = need(w, "a command after the time");
+  if (name == "key") {
+    c.kind = Kind::Key;
+    std::string_view key = need(w, "the key's name");
+    auto k = input::keyFromName(key);
+    if (!k) throw BadLine{"unknown key " + inQuotes(key) + hint(key, input::keyNames())};
+    c.code = static_cast<int>(*k);
+    c.action = action(w.next(), {{"down", Action::Down}, {"up", Action::Up}, {"tap", Action::Tap}});
+  } else if (name == "mouse") {
+    std::string_view what = need(w, "left, right, move or at");
+    if (what == "move") {
+      c.kind = Kind::MouseMove;
+      c.value = pair(w, "DX", "DY");
+    } else if (what == "at") {
+      c.kind = Kind::MouseAt;
+      c.value = pair(w, "X", "Y");
+    } else if (auto b = input::mouseButtonFromName(what)) {
+      c.kind = Kind::MouseButton;
+      c.code = static_cast<int>(*b);
+      c.action =
+          action(w.next(), {{"down", Action::Down}, {"up", Action::Up}, {"click", Action::Tap}});
+    } else {
+      throw BadLine{"expected left, right, move or at after mouse, not " + inQuotes(what) +
+                    hint(what, {"left", "right", "move", "at"})};
+    }
+  } else if (name == "touch") {
+    c.kind = Kind::Touch;
+    c.id = integer(need(w, "the finger's ID"), "the finger's ID");
+    c.action =
+        action(w.next(), {{"down", Action::Down}, {"move", Action::Move}, {"up", Action::Up}});
+    c.value = pair(w, "X", "Y");
+  } else if (name == "stick") {
+    c.kind = Kind::Stick;
+    c.value = pair(w, "X", "Y");
+    if (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1)
+      throw BadLine{"the stick's X and Y lie between -1 and 1"};
+  } else if (name == "pad") {
+    c.kind = Kind::Pad;
+    std::string_view button = need(w, "the button's name");
+    auto b = input::padButtonFromName(button);
+    if (!b)
+      throw BadLine{"unknown pad button " + inQuotes(button) +
+                    hint(button, input::padButtonNames())};
+    c.code = static_cast<int>(*b);
+    c.action = action(w.next(), {{"down", Action::Down}, {"up", Action::Up}});
+  } else if (name == "message") {
+    c.kind = Kind::Message;
+    c.object = w.nextMaybeQuoted();
+    if (c.object.empty()) throw BadLine{"missing the scene object of the message"};
+    c.operation = std::string(need(w, "the operation of the message"));
+    // The text runs to the end of the line: '#' and spaces are part of it.
+    c.text = unescape(w.rest());
+    return;
+  } else if (name == "dump" || name == "screenshot") {
+    c.kind = name == "dump" ? Kind::Dump : Kind::Screenshot;
+    c.text = w.restUntilComment();
+    if (c.text.empty()) throw BadLine{"missing the file to write"};
+    return;
+  } else if (name == "quit") {
+    c.kind = Kind::Quit;
+  } else {
+    throw BadLine{"unknown command " + inQuotes(name) + hint(name, commandNames())};
+  }
+  if (!w.atEnd()) throw BadLine{"unexpected " + inQuotes(w.next()) + " after the command"};
+}
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text, const std::string& fileName,
+                               std::vector<std::string>& errors) {
+  InputScript script;
+  script.fileName_ = fileName;
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Words w(line);
+    if (w.atEnd()) continue;
+    try {
+      ScriptCommand c;
+      c.line = lineNumber;
+      std::string_view at = w.next();
+      if (at != "at") throw BadLine{"a command line starts with \"at T\", not " + inQuotes(at)};
+      std::string_view time = need(w, "the time after at");
+      c.at = number(time, "the time");
+      if (c.at < 0) throw BadLine{"the time must not be negative"};
+      parseCommand(w, c);
+      script.commands_.push_back(std::move(c));
+    } catch (const BadLine& bad) {
+      errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + bad.message);
+    }
+    if (end == text.size()) break;
+  }
+  std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                   [](const ScriptCommand& a, const ScriptCommand& b) { return a.at < b.at; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path,
+                                             std::vector<std::string>& errors) {
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    errors.push_back("cannot read the input script " + inQuotes(path));
+    return std::nullopt;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    errors.push_back("cannot read the input script " + inQuotes(path));
+    return std::nullopt;
+  }
+  return parse(content.str(), path, errors);
+}
+
+}  // namespace engine::platform

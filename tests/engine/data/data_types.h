@@ -1,0 +1,88 @@
+// Types that exist only for the scene-file tests: a component with a field of every kind the
+// format covers, a component to call and point at, and small records.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/persistent_call.h"
+#include "engine/core/scene_object.h"
+
+namespace datatest {
+
+enum class Mood { Calm, Nervous, Scared };
+
+struct Line {
+  std::optional<std::string> text;
+  float pause = 0;
+};
+
+struct Step {
+  std::string label;
+  std::vector<Line> lines;
+};
+
+// What creation saw, to show that fields are filled before any component call runs.
+inline std::vector<std::string>& created() {
+  static std::vector<std::string> c;
+  return c;
+}
+
+class Target : public engine::Behaviour {
+ public:
+  int pings = 0;
+  int last = 0;
+  std::string said;
+  void ping() { ++pings; }
+  void pingWith(int n) { last = n; }
+  void say(std::string s) { said = std::move(s); }
+
+ protected:
+  void onCreate() override { created().push_back("Target on " + object().name()); }
+};
+
+class Sample : public engine::Behaviour {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 0;
+  double precise = 0;
+  std::string title;
+  std::optional<std::string> maybe = "preset";
+  Mood mood = Mood::Calm;
+  glm::vec2 v2{0};
+  glm::vec3 v3{0};
+  glm::vec4 v4{0};
+  glm::quat q{1, 0, 0, 0};
+  engine::Color color;
+  std::vector<int> numbers;
+  std::vector<std::string> words;
+  std::vector<glm::vec3> points;
+  std::vector<engine::Color> colors;
+  std::vector<Mood> moods;
+  std::vector<std::vector<int>> grid;
+  engine::reflect::List<std::string> names;
+  Line line;
+  std::vector<Line> lines;
+  Step step;
+  engine::Handle<engine::SceneObject> other;
+  engine::Handle<engine::Transform> anchor;
+  engine::Handle<Target> target;
+  engine::Handle<engine::Component> anyComponent;
+  std::vector<engine::Handle<engine::SceneObject>> group;
+  engine::reflect::List<engine::Handle<Target>> targets;
+  engine::reflect::Value anything;
+  engine::PersistentCall call;
+  std::vector<engine::PersistentCall> calls;
+
+  int twice() const { return count * 2; }
+
+ protected:
+  void onCreate() override { created().push_back("Sample speed " + std::to_string(static_cast<int>(speed))); }
+};
+
+}  // namespace datatest

@@ -16,7 +16,8 @@ const bool registered = [] {
       .field("pings", &Target::pings)
       .method("ping", &Target::ping)
       .method("pingWith", &Target::pingWith)
-      .method("say", &Target::say);
+      .method("say", &Target::say)
+      .method("aim", &Target::aim);
   Class<Sample>("Sample")
       .base<engine::Behaviour>()
       .field("flag", &Sample::flag)

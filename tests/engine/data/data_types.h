@@ -37,7 +37,9 @@ class Target : public engine::Behaviour {
   int pings = 0;
   int last = 0;
   std::string said;
+  engine::Handle<engine::SceneObject> aimedAt;
   void ping() { ++pings; }
+  void aim(engine::Handle<engine::SceneObject> at) { aimedAt = at; }
   void pingWith(int n) { last = n; }
   void say(std::string s) { said = std::move(s); }
 

@@ -87,7 +87,8 @@ void AudioDevice::submit(const float* samples, std::size_t frames) {
     ++dropped_;
     return;
   }
-  SDL_QueueAudio(id_, samples, static_cast<Uint32>(frames * mixChannels * sizeof(float)));
+  if (SDL_QueueAudio(id_, samples, static_cast<Uint32>(frames * mixChannels * sizeof(float))) == 0)
+    submitted_ += static_cast<long long>(frames);
 }
 
 }  // namespace engine::audio

@@ -25,13 +25,16 @@ class AudioDevice {
   // fraction of a second behind the frame clock the block is dropped rather than let the delay grow.
   void submit(const float* samples, std::size_t frames);
   std::uint32_t queuedFrames() const;
-  // Blocks dropped so far because the queue was full.
+  // Sample frames queued so far (the silent lead-in not counted), and blocks dropped because the
+  // queue was full.
+  long long submitted() const { return submitted_; }
   long long dropped() const { return dropped_; }
 
  private:
   AudioDevice(std::uint32_t id, std::string driver) : id_(id), driver_(std::move(driver)) {}
   std::uint32_t id_;
   std::string driver_;
+  long long submitted_ = 0;
   long long dropped_ = 0;
 };
 

@@ -28,6 +28,7 @@ class AudioSource : public Behaviour {
   float volume = 1;
   // Playback rate: 1 is as recorded, 2 an octave up and twice as fast; clamped to [0, 4].
   float pitch = 1;
+  // Read while the clip plays: clearing it lets the current round finish.
   bool loop = false;
   // Start the clip whenever the source becomes enabled on an active object (on creation too).
   bool playOnEnable = true;

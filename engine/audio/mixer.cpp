@@ -172,18 +172,20 @@ void Mixer::renderBlock(std::size_t n, long long frame) {
     const std::size_t frames = clip.frames();
     const double length = static_cast<double>(frames);
     const bool stereo = clip.channels() == 2;
+    // A source's own clip follows its loop flag as it changes; one-shots never loop.
+    const bool loop = owner && !v.oneShot ? owner->loop : v.loop;
     double pos = v.position;
     std::size_t endedAt = n + 1;  // n + 1: still playing after this block
     for (std::size_t i = from; i < n; ++i) {
       if (pos >= length) {
-        if (!v.loop) {
+        if (!loop) {
           endedAt = i;
           break;
         }
         pos = std::fmod(pos, length);
       }
       const auto a = static_cast<std::size_t>(pos);
-      const std::size_t b = a + 1 < frames ? a + 1 : (v.loop ? 0 : a);
+      const std::size_t b = a + 1 < frames ? a + 1 : (loop ? 0 : a);
       const float t = static_cast<float>(pos - static_cast<double>(a));
       float left, right;
       if (stereo) {
@@ -197,7 +199,7 @@ void Mixer::renderBlock(std::size_t n, long long frame) {
       pos += pitch;
     }
     if (endedAt == n + 1 && pos >= length) {
-      if (v.loop) pos = std::fmod(pos, length);
+      if (loop) pos = std::fmod(pos, length);
       else endedAt = n;
     }
     v.position = pos;

@@ -1,0 +1,72 @@
+// The mixer on its own: allocation-free mixing, and the SDL device with its fallback.
+#include "engine/audio/audio_device.h"
+#include "tests/engine/audio/alloc_count.h"
+#include "tests/engine/audio/audio_fixture.h"
+
+namespace audiotest {
+namespace {
+
+TEST(AudioMixer, MixingAFrameAllocatesNothing) {
+  AudioWorld w;
+  AudioSource& s = w.source("s", w.constant("hum", 0.01f, 0.3), true);
+  s.pitch = 1.3f;
+  s.Play();
+  auto stereo = AudioClip::fromSamples("st", 22050, 2, std::vector<float>(22050, 0.01f));
+  for (int i = 0; i < 20; ++i) s.PlayOneShot(stereo, 0.5f);
+  engine::audio::Mixer& m = w.mixer();
+  double clock = w.now();
+  m.advanceTo(clock += 1.0 / 60, 0);  // warm up
+  allocCount::begin();
+  for (int i = 0; i < 120; ++i) m.advanceTo(clock += 1.0 / 60, i);  // one-shots end meanwhile
+  m.advanceTo(clock += 0.5, 121);  // a long frame, rendered in several blocks
+  EXPECT_EQ(allocCount::end(), 0);
+  EXPECT_EQ(m.activeVoices(), 1);
+  EXPECT_GT(m.lastPeak(), 0.0f);
+}
+
+TEST(AudioMixer, OwnerlessVoicesAndStops) {
+  engine::audio::Mixer m(1.0);
+  EXPECT_EQ(m.renderedFrames(), engine::audio::mixRate) << "output starts at the clock it was made at";
+  auto clip = AudioClip::fromSamples("c", engine::audio::mixRate, 1, std::vector<float>(1600, 0.25f));
+  const auto a = m.start(clip, nullptr, 1, false, true, 1.0, 1);
+  const auto b = m.start(clip, nullptr, 2, true, false, 1.0, 1);
+  EXPECT_NE(a, b);
+  m.advanceTo(1.0 + 800.0 / engine::audio::mixRate, 2);
+  EXPECT_NEAR(m.lastPeak(), 0.75f, 1e-6);
+  EXPECT_EQ(m.lastBlock().size(), 1600u);
+  EXPECT_FLOAT_EQ(m.lastBlock()[0], 0.75f);
+  m.stop(b);
+  EXPECT_FALSE(m.active(b));
+  m.advanceTo(1.0 + 1600.0 / engine::audio::mixRate, 3);
+  EXPECT_FALSE(m.active(a)) << "the one-shot ran out";
+  EXPECT_EQ(m.start(AudioClip::missingClip("x"), nullptr, 1, false, true, 1.0, 3), 0u);
+  // A stale id stays stale after its slot is reused.
+  const auto c = m.start(clip, nullptr, 1, false, true, 2.0, 3);
+  EXPECT_TRUE(m.active(c));
+  EXPECT_FALSE(m.active(a));
+}
+
+// The one test on SDL: the system's device, or the dummy driver it falls back to.
+TEST(AudioDevice, OpensADeviceOrFallsBackToTheDummyDriverAndSaysWhich) {
+  coretest::World world;
+  engine::log::Capture log;
+  engine::audio::Audio& audio = engine::audio::attach(world.engine, false);
+  ASSERT_TRUE(audio.hasDevice()) << "even the dummy driver did not open";
+  EXPECT_FALSE(audio.driver().empty());
+  EXPECT_TRUE(log.contains("audio: sound device open on the " + audio.driver() + " driver, 48000 Hz stereo"));
+  world.start();
+  auto& o = world.scene().createObject("o");
+  auto* s = o.addComponent<AudioSource>();
+  s->PlayOneShot(AudioClip::fromSamples("c", 48000, 1, std::vector<float>(4800, 0.1f)));
+  const auto before = audio.mixer().device()->submitted();
+  world.frame();
+  EXPECT_EQ(audio.mixer().device()->submitted() - before, 800) << "each frame's block reaches the device";
+  EXPECT_EQ(audio.mixer().device()->dropped(), 0);
+  // The frame clock, not the device, still decides when sound ends.
+  world.frame(6);
+  EXPECT_EQ(s->plays().back().stopCause, StopCause::Ended);
+  EXPECT_EQ(&engine::audio::attach(world.engine, true), &audio) << "attach again returns the same service";
+}
+
+}  // namespace
+}  // namespace audiotest

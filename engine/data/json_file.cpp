@@ -42,8 +42,8 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
         const std::string key = parsed.get<std::string>();
         for (const std::string& seen : f.keys)
           if (seen == key) {
-            problems.push_back("the key " + wording::quote(key) + " appears twice in the object at " +
-                               pointer(frames) + "; keep one");
+            problems.push_back("the key " + wording::quote(key) +
+                               " appears twice in the object at " + pointer(frames) + "; keep one");
             break;
           }
         f.keys.push_back(key);
@@ -66,7 +66,8 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
   } catch (const Json::parse_error& e) {
     // The library's message starts with its own error id ("[json.exception.parse_error.101] ").
     std::string message = e.what();
-    if (auto close = message.find("] "); message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    if (auto close = message.find("] ");
+        message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
       message = message.substr(close + 2);
     problems.push_back("not valid JSON: " + message);
     return std::nullopt;

@@ -144,7 +144,8 @@ class Reader {
   }
 
   void fields(const Value& object, const Json& json, const std::string& field) {
-    if (!json.is_object()) return fail(field, "expected an object of fields, got " + describeJson(json));
+    if (!json.is_object())
+      return fail(field, "expected an object of fields, got " + describeJson(json));
     const Type& type = *object.type();
     for (auto& [key, value] : json.items()) {
       const Member* member = nullptr;
@@ -155,7 +156,8 @@ class Reader {
         }
       const std::string place = child(field, key);
       if (!member) {
-        fail(place, type.name() + " has no field " + quote(key) + hint(key, names(dataMembers(type))));
+        fail(place,
+             type.name() + " has no field " + quote(key) + hint(key, names(dataMembers(type))));
         continue;
       }
       if (!member->canWrite() || member->isConstant()) {
@@ -223,7 +225,8 @@ class Reader {
         if (!json.is_boolean()) return wrong();
         return Value::of(json.get<bool>());
       case TypeKind::Int:
-        if (!json.is_number() || (json.is_number_float() && json.get<double>() != std::floor(json.get<double>())))
+        if (!json.is_number() ||
+            (json.is_number_float() && json.get<double>() != std::floor(json.get<double>())))
           return wrong();
         return number(json, field);
       case TypeKind::Float:
@@ -251,7 +254,8 @@ class Reader {
   }
 
   std::optional<Value> number(const Json& json, const std::string& field) {
-    if (json.is_number_unsigned() && json.get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX)) {
+    if (json.is_number_unsigned() &&
+        json.get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX)) {
       fail(field, "the number " + json.dump() + " is out of range");
       return std::nullopt;
     }
@@ -306,14 +310,16 @@ class Reader {
 
   void record(const Slot& slot, const Json& json, const std::string& field) {
     const Type& type = slot.type();
-    if (!json.is_object()) return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
+    if (!json.is_object())
+      return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
     Value target;
     try {
       target = slot.read();
     } catch (const std::exception& e) {
       return fail(field, std::string("cannot be filled in place: ") + e.what());
     }
-    if (target.missing() || !target.address()) return fail(field, "a " + type.name() + " cannot be filled here");
+    if (target.missing() || !target.address())
+      return fail(field, "a " + type.name() + " cannot be filled here");
     fields(target, json, field);
     listener_.recordFilled(target, field);
   }
@@ -349,13 +355,15 @@ class Reader {
       return;
     }
     if (json.is_object()) return fields(box, json, field);
-    if (!json.is_array()) return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
+    if (!json.is_array())
+      return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
     const std::vector<const Member*> members = valueFields(type);
     // [r, g, b] is an opaque colour.
     const bool opaque = color && json.size() == 3;
     if (json.size() != members.size() && !opaque)
       return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
-    for (std::size_t i = 0; i < json.size(); ++i) into(Slot{box, members[i], 0}, json[i], child(field, members[i]->name()));
+    for (std::size_t i = 0; i < json.size(); ++i)
+      into(Slot{box, members[i], 0}, json[i], child(field, members[i]->name()));
     if (opaque) box.as<Color>()->a = 1;
   }
 
@@ -366,7 +374,8 @@ class Reader {
 }  // namespace
 
 bool isReferenceType(const reflect::Type& type) {
-  return type.derivesFrom(reflect::typeOf<SceneObject>()) || type.derivesFrom(reflect::typeOf<Component>());
+  return type.derivesFrom(reflect::typeOf<SceneObject>()) ||
+         type.derivesFrom(reflect::typeOf<Component>());
 }
 
 bool looksLikeReference(const Json& json) {
@@ -394,10 +403,13 @@ std::optional<Reference> parseReference(const Json& json, bool allowPlainPath, s
       return std::nullopt;
     }
     if (!value.is_string() || value.get<std::string>().empty()) {
-      error = "the reference's " + quote(key) + " must be a text that is not empty, got " + describeJson(value);
+      error = "the reference's " + quote(key) + " must be a text that is not empty, got " +
+              describeJson(value);
       return std::nullopt;
     }
-    (key == "object" ? ref.object : key == "component" ? ref.component : ref.id) = value.get<std::string>();
+    (key == "object"      ? ref.object
+     : key == "component" ? ref.component
+                          : ref.id) = value.get<std::string>();
   }
   if (ref.object.empty() == ref.id.empty()) {
     error = "a reference names either an \"object\" (with an optional \"component\") or an \"id\"";
@@ -423,7 +435,8 @@ reflect::Value Slot::read() const {
 void Slot::write(const reflect::Value& v) const {
   if (member) return member->write(owner, v);
   const reflect::CollectionOps* ops = owner.type()->collection();
-  if (!ops->set) throw reflect::Error("the elements of a " + owner.type()->name() + " cannot be written");
+  if (!ops->set)
+    throw reflect::Error("the elements of a " + owner.type()->name() + " cannot be written");
   ops->set(owner.address(), index, v);
 }
 
@@ -433,7 +446,8 @@ void ReadListener::reference(const Slot&, const Reference&, const std::string& f
 
 void ReadListener::recordFilled(const reflect::Value&, const std::string&) {}
 
-void readInto(const Slot& slot, const Json& json, ReadListener& listener, const std::string& field) {
+void readInto(const Slot& slot, const Json& json, ReadListener& listener,
+              const std::string& field) {
   Reader(listener).into(slot, json, field);
 }
 
@@ -442,7 +456,8 @@ void readFields(const reflect::Value& object, const Json& fields, ReadListener& 
   Reader(listener).fields(object, fields, field);
 }
 
-std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& json, std::string& error) {
+std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& json,
+                                        std::string& error) {
   struct Lines : ReadListener {
     std::vector<std::string> lines;
     void problem(const std::string& field, const std::string& message) override {

@@ -91,7 +91,8 @@ void readFields(const reflect::Value& object, const Json& fields, ReadListener& 
                 const std::string& field = {});
 // Reads a value that lives in no place and holds no references: primitives, enums, value types,
 // the untyped value. nullopt with the problems, one per line, in `error`.
-std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& json, std::string& error);
+std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& json,
+                                        std::string& error);
 
 // Any value as JSON; missing and references to destroyed targets are null.
 Json toJson(const reflect::Value& value);

@@ -56,7 +56,8 @@ Json write(const Value& value, int depth) {
     case TypeKind::ValueType: {
       bool numeric = true;
       for (const reflect::Member* m : type.instanceMembers())
-        if (m->isField() && (!m->valueType() || !isNumberKind(m->valueType()->kind()))) numeric = false;
+        if (m->isField() && (!m->valueType() || !isNumberKind(m->valueType()->kind())))
+          numeric = false;
       if (!numeric) return fields(value, depth);
       Json out = Json::array();
       for (const reflect::Member* m : type.instanceMembers())

@@ -18,8 +18,8 @@ using wording::quote;
 
 namespace {
 
-const std::vector<std::string> objectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                             "rotation", "scale", "components", "children"};
+const std::vector<std::string> objectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::vector<std::string> componentKeys = {"type", "id", "enabled", "fields"};
 
 bool isComponentType(const Type& type) { return type.derivesFrom(reflect::typeOf<Component>()); }
@@ -28,8 +28,8 @@ bool isComponentType(const Type& type) { return type.derivesFrom(reflect::typeOf
 std::vector<std::string> componentTypeNames() {
   std::vector<std::string> out;
   for (const Type* t : reflect::Registry::instance().types())
-    if (isComponentType(*t) && t != &reflect::typeOf<Component>() && t != &reflect::typeOf<Behaviour>() &&
-        t != &reflect::typeOf<Transform>())
+    if (isComponentType(*t) && t != &reflect::typeOf<Component>() &&
+        t != &reflect::typeOf<Behaviour>() && t != &reflect::typeOf<Transform>())
       out.push_back(t->name());
   return out;
 }
@@ -50,7 +50,7 @@ bool fits(const Type& parameter, const Value& argument) {
   switch (parameter.kind()) {
     case TypeKind::Bool:
       return argument.toBool().has_value();
-      case TypeKind::Int: {
+    case TypeKind::Int: {
       if (argument.type() && argument.type()->kind() == TypeKind::Int) return true;
       auto d = argument.isNumber() ? argument.toDouble() : std::nullopt;
       return d && *d == static_cast<double>(static_cast<long long>(*d));
@@ -61,7 +61,8 @@ bool fits(const Type& parameter, const Value& argument) {
     case TypeKind::Text:
       return argument.isText();
     case TypeKind::Enum: {
-      auto n = argument.type() && argument.type()->kind() == TypeKind::Int ? argument.toInt() : std::nullopt;
+      auto n = argument.type() && argument.type()->kind() == TypeKind::Int ? argument.toInt()
+                                                                           : std::nullopt;
       return argument.type() == &parameter || (n && parameter.enumName(*n));
     }
     case TypeKind::Class:
@@ -85,7 +86,8 @@ class SceneBuilder::Listener : public ReadListener {
     builder_.pending_.push_back(Pending{slot, reference, place_, field});
   }
   void recordFilled(const Value& record, const std::string& field) override {
-    if (auto* call = record.as<PersistentCall>()) builder_.calls_.push_back(Call{call, place_, field});
+    if (auto* call = record.as<PersistentCall>())
+      builder_.calls_.push_back(Call{call, place_, field});
   }
 
  private:
@@ -95,23 +97,31 @@ class SceneBuilder::Listener : public ReadListener {
 
 SceneBuilder::SceneBuilder(Scene& into, std::string file) : scene_(into), file_(std::move(file)) {}
 
-void SceneBuilder::fileProblem(const std::string& message) { problems_.push_back(file_ + ": " + message); }
+void SceneBuilder::fileProblem(const std::string& message) {
+  problems_.push_back(file_ + ": " + message);
+}
 
-void SceneBuilder::report(const Place& place, const std::string& field, const std::string& message, bool key) {
+void SceneBuilder::report(const Place& place, const std::string& field, const std::string& message,
+                          bool key) {
   std::string where = file_ + ": object " + quote(place.object);
   if (!place.component.empty()) where += ", component " + quote(place.component);
-  if (!field.empty()) where += (key || place.component.empty() ? ", key " : ", field ") + quote(field);
+  if (!field.empty())
+    where += (key || place.component.empty() ? ", key " : ", field ") + quote(field);
   problems_.push_back(where + ": " + message);
   failedFields_.push_back(place.object + "|" + place.component + "|" + field);
 }
 
 void SceneBuilder::buildScene(const Json& document) {
-  if (!document.is_object()) return fileProblem("a scene file holds an object {\"objects\": [...]}, not " + describeJson(document));
+  if (!document.is_object())
+    return fileProblem("a scene file holds an object {\"objects\": [...]}, not " +
+                       describeJson(document));
   for (auto& [key, value] : document.items())
     if (key != "objects") fileProblem("unknown key " + quote(key) + hint(key, {"objects"}));
-  if (!document.contains("objects")) return fileProblem("a scene file lists its root objects under \"objects\"");
+  if (!document.contains("objects"))
+    return fileProblem("a scene file lists its root objects under \"objects\"");
   const Json& objects = document["objects"];
-  if (!objects.is_array()) return fileProblem("\"objects\" must be an array, got " + describeJson(objects));
+  if (!objects.is_array())
+    return fileProblem("\"objects\" must be an array, got " + describeJson(objects));
   for (std::size_t i = 0; i < objects.size(); ++i) buildObject(objects[i], nullptr, "", i);
   resolveReferences();
   checkCalls();
@@ -123,8 +133,9 @@ SceneObject* SceneBuilder::buildTemplate(const Json& document) {
     return nullptr;
   }
   if (document.contains("objects")) {
-    fileProblem("a template holds one object: its top level is that object (name, components, children), "
-                "not a list of \"objects\"");
+    fileProblem(
+        "a template holds one object: its top level is that object (name, components, children), "
+        "not a list of \"objects\"");
     return nullptr;
   }
   SceneObject* root = buildObject(document, nullptr, "", 0);
@@ -133,8 +144,8 @@ SceneObject* SceneBuilder::buildTemplate(const Json& document) {
   return root;
 }
 
-SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent, const std::string& parentPath,
-                                       std::size_t index) {
+SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
+                                       const std::string& parentPath, std::size_t index) {
   const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
   const std::string unnamed = prefix + "#" + std::to_string(index);
   if (!json.is_object()) {
@@ -145,7 +156,8 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent, cons
   if (!json.contains("name")) {
     report({unnamed, ""}, "", "an object needs a \"name\"");
   } else if (!json["name"].is_string() || json["name"].get<std::string>().empty()) {
-    report({unnamed, ""}, "name", "expected a name that is not empty, got " + describeJson(json["name"]));
+    report({unnamed, ""}, "name",
+           "expected a name that is not empty, got " + describeJson(json["name"]));
   } else {
     name = json["name"].get<std::string>();
   }
@@ -167,9 +179,11 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent, cons
   if (json.contains("components")) {
     const Json& components = json["components"];
     if (!components.is_array()) {
-      report(place, "components", "expected an array of components, got " + describeJson(components));
+      report(place, "components",
+             "expected an array of components, got " + describeJson(components));
     } else {
-      for (std::size_t i = 0; i < components.size(); ++i) buildComponent(object, path, components[i], i);
+      for (std::size_t i = 0; i < components.size(); ++i)
+        buildComponent(object, path, components[i], i);
     }
   }
   if (json.contains("children")) {
@@ -177,17 +191,20 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent, cons
     if (!children.is_array()) {
       report(place, "children", "expected an array of objects, got " + describeJson(children));
     } else {
-      for (std::size_t i = 0; i < children.size(); ++i) buildObject(children[i], &object.transform(), path, i);
+      for (std::size_t i = 0; i < children.size(); ++i)
+        buildObject(children[i], &object.transform(), path, i);
     }
   }
   return &object;
 }
 
-void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std::string& key, const Json& value) {
+void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std::string& key,
+                             const Json& value) {
   Listener listener(*this, place);
   const Value transform = Value::ref(&object.transform());
   auto transformProperty = [&](const char* property) {
-    readInto(Slot{transform, &reflect::typeOf<Transform>().instanceMember(property), 0}, value, listener, key);
+    readInto(Slot{transform, &reflect::typeOf<Transform>().instanceMember(property), 0}, value,
+             listener, key);
   };
   if (key == "tag") {
     if (!value.is_string() || value.get<std::string>().empty())
@@ -197,7 +214,9 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
     if (value.is_number_integer()) {
       const long long n = value.get<long long>();
       if (n < 0 || n >= Layers::count)
-        return report(place, key, "a layer number is 0 to " + std::to_string(Layers::count - 1) + ", got " + value.dump());
+        return report(place, key,
+                      "a layer number is 0 to " + std::to_string(Layers::count - 1) + ", got " +
+                          value.dump());
       object.layer(static_cast<int>(n));
     } else if (value.is_string()) {
       const std::string name = value.get<std::string>();
@@ -213,7 +232,8 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
       report(place, key, "expected a layer name or number, got " + describeJson(value));
     }
   } else if (key == "active") {
-    if (!value.is_boolean()) return report(place, key, "expected true or false, got " + describeJson(value));
+    if (!value.is_boolean())
+      return report(place, key, "expected true or false, got " + describeJson(value));
     object.setActive(value.get<bool>());
   } else if (key == "position") {
     transformProperty("localPosition");
@@ -226,17 +246,20 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
   }
 }
 
-// Euler degrees as [x, y, z] or {"x", "y", "z"}; a quaternion as [x, y, z, w] or an object with "w".
+// Euler degrees as [x, y, z] or {"x", "y", "z"}; a quaternion as [x, y, z, w] or an object with
+// "w".
 void SceneBuilder::rotation(SceneObject& object, const Place& place, const Json& value) {
-  const bool quaternion = (value.is_array() && value.size() == 4) || (value.is_object() && value.contains("w"));
+  const bool quaternion =
+      (value.is_array() && value.size() == 4) || (value.is_object() && value.contains("w"));
   if (!quaternion) {
     if (!value.is_object() && !(value.is_array() && value.size() == 3))
       return report(place, "rotation",
-                    "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + describeJson(value));
+                    "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " +
+                        describeJson(value));
     Listener listener(*this, place);
     const Value transform = Value::ref(&object.transform());
-    readInto(Slot{transform, &reflect::typeOf<Transform>().instanceMember("localEulerAngles"), 0}, value,
-             listener, "rotation");
+    readInto(Slot{transform, &reflect::typeOf<Transform>().instanceMember("localEulerAngles"), 0},
+             value, listener, "rotation");
     return;
   }
   Json fields = Json::object();
@@ -252,7 +275,8 @@ void SceneBuilder::rotation(SceneObject& object, const Place& place, const Json&
   readFields(box, fields, listener, "rotation");
   if (problems_.size() != before) return;
   const glm::quat q = *box.as<glm::quat>();
-  if (glm::dot(q, q) < 1e-12f) return report(place, "rotation", "a quaternion of length zero is no rotation");
+  if (glm::dot(q, q) < 1e-12f)
+    return report(place, "rotation", "a quaternion of length zero is no rotation");
   object.transform().localRotation(q);
 }
 
@@ -261,15 +285,21 @@ void SceneBuilder::buildComponent(SceneObject& object, const std::string& path, 
   const Place objectPlace{path, ""};
   const std::string field = "components[" + std::to_string(index) + "]";
   if (!json.is_object())
-    return report(objectPlace, field, "expected a component {\"type\": ..., \"fields\": {...}}, got " + describeJson(json));
+    return report(
+        objectPlace, field,
+        "expected a component {\"type\": ..., \"fields\": {...}}, got " + describeJson(json));
   if (!json.contains("type") || !json["type"].is_string())
     return report(objectPlace, field, "a component needs a \"type\" (its registered type name)");
   const std::string typeName = json["type"].get<std::string>();
   const Type* type = componentTypeNamed(typeName);
-  if (!type) return report(objectPlace, field, "unknown component type " + quote(typeName) + hint(typeName, componentTypeNames()));
+  if (!type)
+    return report(
+        objectPlace, field,
+        "unknown component type " + quote(typeName) + hint(typeName, componentTypeNames()));
   if (type == &reflect::typeOf<Transform>())
     return report(objectPlace, field,
-                  "every object has exactly one Transform already: set \"position\", \"rotation\" and \"scale\" on "
+                  "every object has exactly one Transform already: set \"position\", \"rotation\" "
+                  "and \"scale\" on "
                   "the object");
   std::string error;
   Component* component = object.addComponent(*type, &error);
@@ -292,14 +322,17 @@ void SceneBuilder::buildComponent(SceneObject& object, const std::string& path, 
       const std::string id = value.get<std::string>();
       auto [it, fresh] = ids_.emplace(id, Identified{component, path});
       if (!fresh)
-        report(place, key, "the id " + quote(id) + " is given already, to component " +
-                               quote(it->second.component->type().name()) + " of object " + quote(it->second.object),
+        report(place, key,
+               "the id " + quote(id) + " is given already, to component " +
+                   quote(it->second.component->type().name()) + " of object " +
+                   quote(it->second.object),
                true);
     } else if (key == "fields") {
       Listener listener(*this, place);
       readFields(Value::ref(component), value, listener);
     } else if (!type->instanceLookup(key).empty()) {
-      report(place, "", "unknown key " + quote(key) + ": the component's fields go under \"fields\"");
+      report(place, "",
+             "unknown key " + quote(key) + ": the component's fields go under \"fields\"");
     } else {
       report(place, "", "unknown key " + quote(key) + hint(key, componentKeys));
     }
@@ -335,11 +368,13 @@ Value SceneBuilder::resolve(const Reference& ref, const Type& expected, std::str
     }
     Component* c = it->second.component;
     if (wantsObject) {
-      error = "the id " + quote(ref.id) + " names a component; this field takes a scene object (an object path)";
+      error = "the id " + quote(ref.id) +
+              " names a component; this field takes a scene object (an object path)";
       return {};
     }
     if (!untyped && !c->type().derivesFrom(expected)) {
-      error = "the id " + quote(ref.id) + " names a " + c->type().name() + ", and this field takes a " + expected.name();
+      error = "the id " + quote(ref.id) + " names a " + c->type().name() +
+              ", and this field takes a " + expected.name();
       return {};
     }
     return Value::ref(c);
@@ -363,12 +398,14 @@ Value SceneBuilder::resolve(const Reference& ref, const Type& expected, std::str
     }
     const Type* type = componentTypeNamed(ref.component);
     if (!type) {
-      error = "unknown component type " + quote(ref.component) + hint(ref.component, componentTypeNames());
+      error = "unknown component type " + quote(ref.component) +
+              hint(ref.component, componentTypeNames());
       return {};
     }
     Component* c = object->getComponent(*type);
     if (!c) {
-      error = "object " + quote(ref.object) + " has no " + type->name() + " (it has " + componentList(*object) + ")";
+      error = "object " + quote(ref.object) + " has no " + type->name() + " (it has " +
+              componentList(*object) + ")";
       return {};
     }
     if (!untyped && !c->type().derivesFrom(expected)) {
@@ -380,7 +417,8 @@ Value SceneBuilder::resolve(const Reference& ref, const Type& expected, std::str
   if (untyped || wantsObject) return Value::ref(object);
   Component* c = object->getComponent(expected);
   if (!c) {
-    error = "object " + quote(ref.object) + " has no " + expected.name() + " (it has " + componentList(*object) + ")";
+    error = "object " + quote(ref.object) + " has no " + expected.name() + " (it has " +
+            componentList(*object) + ")";
     return {};
   }
   return Value::ref(c);
@@ -390,12 +428,14 @@ void SceneBuilder::checkCalls() {
   for (const Call& entry : calls_) {
     const PersistentCall& call = *entry.call;
     auto failed = [&](const std::string& sub) {
-      const std::string key = entry.place.object + "|" + entry.place.component + "|" + entry.field + "." + sub;
+      const std::string key =
+          entry.place.object + "|" + entry.place.component + "|" + entry.field + "." + sub;
       return std::find(failedFields_.begin(), failedFields_.end(), key) != failedFields_.end();
     };
     SceneObject* target = call.target.get();
     if (!target) {
-      if (!failed("target")) report(entry.place, entry.field, "a call needs a \"target\" (the object to call)");
+      if (!failed("target"))
+        report(entry.place, entry.field, "a call needs a \"target\" (the object to call)");
       continue;
     }
     const std::string targetPath = target->path();
@@ -404,14 +444,16 @@ void SceneBuilder::checkCalls() {
       const Type* type = componentTypeNamed(call.component);
       if (!type) {
         report(entry.place, entry.field + ".component",
-               "unknown component type " + quote(call.component) + hint(call.component, componentTypeNames()));
+               "unknown component type " + quote(call.component) +
+                   hint(call.component, componentTypeNames()));
         continue;
       }
       for (auto& c : target->components())
         if (c->type().derivesFrom(*type)) candidates.push_back(c.get());
       if (candidates.empty()) {
         report(entry.place, entry.field + ".component",
-               "object " + quote(targetPath) + " has no " + type->name() + " (it has " + componentList(*target) + ")");
+               "object " + quote(targetPath) + " has no " + type->name() + " (it has " +
+                   componentList(*target) + ")");
         continue;
       }
       candidates.resize(1);  // a named component type calls the first one only
@@ -432,15 +474,18 @@ void SceneBuilder::checkCalls() {
         }
     }
     if (!method) {
-      report(entry.place, entry.field + ".operation",
-             "no operation " + quote(call.operation) + " on " +
-                 (call.component.empty() ? "any component of " + quote(targetPath) : call.component) +
-                 hint(call.operation, operations));
+      report(
+          entry.place, entry.field + ".operation",
+          "no operation " + quote(call.operation) + " on " +
+              (call.component.empty() ? "any component of " + quote(targetPath) : call.component) +
+              hint(call.operation, operations));
       continue;
     }
-    if (method->parameterType() && !call.argument.missing() && !fits(*method->parameterType(), call.argument))
+    if (method->parameterType() && !call.argument.missing() &&
+        !fits(*method->parameterType(), call.argument))
       report(entry.place, entry.field + ".argument",
-             "operation " + quote(call.operation) + " takes an argument of type " + method->parameterType()->name() + ", not " +
+             "operation " + quote(call.operation) + " takes an argument of type " +
+                 method->parameterType()->name() + ", not " +
                  (call.argument.isText() ? "the text " + quote(call.argument.toString())
                                          : "a " + call.argument.type()->name()));
   }

@@ -53,14 +53,19 @@ class SceneBuilder {
 
   SceneObject* buildObject(const Json& json, Transform* parent, const std::string& parentPath,
                            std::size_t index);
-  void objectKey(SceneObject& object, const Place& place, const std::string& key, const Json& value);
+  void objectKey(SceneObject& object, const Place& place, const std::string& key,
+                 const Json& value);
   void rotation(SceneObject& object, const Place& place, const Json& value);
-  void buildComponent(SceneObject& object, const std::string& path, const Json& json, std::size_t index);
+  void buildComponent(SceneObject& object, const std::string& path, const Json& json,
+                      std::size_t index);
   void resolveReferences();
-  reflect::Value resolve(const Reference& reference, const reflect::Type& expected, std::string& error) const;
+  reflect::Value resolve(const Reference& reference, const reflect::Type& expected,
+                         std::string& error) const;
   void checkCalls();
-  // `key`: the field is a key of the file's format ("id", "enabled"), not a member of the component.
-  void report(const Place& place, const std::string& field, const std::string& message, bool key = false);
+  // `key`: the field is a key of the file's format ("id", "enabled"), not a member of the
+  // component.
+  void report(const Place& place, const std::string& field, const std::string& message,
+              bool key = false);
 
   Scene& scene_;
   std::string file_;

@@ -13,8 +13,8 @@ const char* folderOf(FileKind kind) { return kind == FileKind::Scene ? "scenes" 
 
 // Names come from scene data and code; one that could leave the folder is refused.
 bool validName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-         name.find('\0') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 std::string summary(const std::vector<std::string>& problems) {
@@ -28,16 +28,18 @@ std::string fileOf(FileKind kind, const std::string& name) {
   return std::string(folderOf(kind)) + "/" + name + ".json";
 }
 
-std::vector<std::string> buildFile(const Resources& resources, FileKind kind, const std::string& name, Scene& into,
-                                   SceneObject** root) {
+std::vector<std::string> buildFile(const Resources& resources, FileKind kind,
+                                   const std::string& name, Scene& into, SceneObject** root) {
   if (root) *root = nullptr;
   const char* what = kind == FileKind::Scene ? "scene" : "template";
-  if (!validName(name)) return {std::string("not a valid ") + what + " name: " + wording::quote(name)};
+  if (!validName(name))
+    return {std::string("not a valid ") + what + " name: " + wording::quote(name)};
   const std::string file = fileOf(kind, name);
   SceneBuilder builder(into, file);
   if (!resources.exists(file)) {
-    builder.fileProblem(std::string("no ") + what + " " + wording::quote(name) + " (the file does not exist in " +
-                        wording::quote(resources.root()) + ")" + wording::hint(name, resources.list(folderOf(kind))));
+    builder.fileProblem(std::string("no ") + what + " " + wording::quote(name) +
+                        " (the file does not exist in " + wording::quote(resources.root()) + ")" +
+                        wording::hint(name, resources.list(folderOf(kind))));
     return builder.problems();
   }
   auto text = resources.readFile(file);
@@ -62,14 +64,16 @@ const Resources& SceneFiles::resourcesOf(Engine& engine) const {
   return resources_ ? *resources_ : engine.resources();
 }
 
-bool SceneFiles::buildScene(Engine& engine, const std::string& name, Scene& into, std::string& error) {
+bool SceneFiles::buildScene(Engine& engine, const std::string& name, Scene& into,
+                            std::string& error) {
   auto problems = buildFile(resourcesOf(engine), FileKind::Scene, name, into);
   if (problems.empty()) return true;
   error = summary(problems);
   return false;
 }
 
-SceneObject* SceneFiles::buildTemplate(Engine& engine, const std::string& name, Scene& into, std::string& error) {
+SceneObject* SceneFiles::buildTemplate(Engine& engine, const std::string& name, Scene& into,
+                                       std::string& error) {
   SceneObject* root = nullptr;
   auto problems = buildFile(resourcesOf(engine), FileKind::Template, name, into, &root);
   if (problems.empty() && root) return root;

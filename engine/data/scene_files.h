@@ -19,8 +19,9 @@ std::string fileOf(FileKind kind, const std::string& name);
 // Builds the scene or template `name` from `resources` into `into` (not live). Returns every
 // problem of the file, each a line naming the file and the place; empty when it built. `root`
 // receives a template's root object. On problems `into` holds a partial build: discard it.
-std::vector<std::string> buildFile(const Resources& resources, FileKind kind, const std::string& name,
-                                   Scene& into, SceneObject** root = nullptr);
+std::vector<std::string> buildFile(const Resources& resources, FileKind kind,
+                                   const std::string& name, Scene& into,
+                                   SceneObject** root = nullptr);
 
 class SceneFiles : public SceneSource {
  public:
@@ -30,8 +31,10 @@ class SceneFiles : public SceneSource {
   explicit SceneFiles(Resources resources) : resources_(std::move(resources)) {}
 
   // The reason of a failure is every problem of the file, one per line.
-  bool buildScene(Engine& engine, const std::string& name, Scene& into, std::string& error) override;
-  SceneObject* buildTemplate(Engine& engine, const std::string& name, Scene& into, std::string& error) override;
+  bool buildScene(Engine& engine, const std::string& name, Scene& into,
+                  std::string& error) override;
+  SceneObject* buildTemplate(Engine& engine, const std::string& name, Scene& into,
+                             std::string& error) override;
 
  private:
   const Resources& resourcesOf(Engine& engine) const;

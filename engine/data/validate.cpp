@@ -12,16 +12,20 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
   std::error_code ec;
   if (!std::filesystem::is_directory(resources.path("scenes"), ec) &&
       !std::filesystem::is_directory(resources.path("templates"), ec)) {
-    problems.push_back(resources.root() + ": no scenes/ or templates/ folder here; is this the resource folder?");
+    problems.push_back(resources.root() +
+                       ": no scenes/ or templates/ folder here; is this the resource folder?");
     return problems;
   }
   for (FileKind kind : {FileKind::Scene, FileKind::Template}) {
-    for (const std::string& name : resources.list(kind == FileKind::Scene ? "scenes" : "templates")) {
+    for (const std::string& name :
+         resources.list(kind == FileKind::Scene ? "scenes" : "templates")) {
       Scene throwaway(engine, name);
       try {
-        for (std::string& line : buildFile(resources, kind, name, throwaway)) problems.push_back(std::move(line));
+        for (std::string& line : buildFile(resources, kind, name, throwaway))
+          problems.push_back(std::move(line));
       } catch (const std::exception& e) {
-        // A component's own constructor may throw; the file is still reported, and the check goes on.
+        // A component's own constructor may throw; the file is still reported, and the check goes
+        // on.
         problems.push_back(fileOf(kind, name) + ": building failed: " + e.what());
       }
     }

@@ -8,7 +8,10 @@ using engine::reflect::Enum;
 using namespace datatest;
 
 const bool registered = [] {
-  Enum<Mood>("Mood").value("Calm", Mood::Calm).value("Nervous", Mood::Nervous).value("Scared", Mood::Scared);
+  Enum<Mood>("Mood")
+      .value("Calm", Mood::Calm)
+      .value("Nervous", Mood::Nervous)
+      .value("Scared", Mood::Scared);
   Class<Line>("Line").field("text", &Line::text).field("pause", &Line::pause);
   Class<Step>("Step").field("label", &Step::label).field("lines", &Step::lines);
   Class<Target>("Target")

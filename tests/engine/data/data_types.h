@@ -84,7 +84,9 @@ class Sample : public engine::Behaviour {
   int twice() const { return count * 2; }
 
  protected:
-  void onCreate() override { created().push_back("Sample speed " + std::to_string(static_cast<int>(speed))); }
+  void onCreate() override {
+    created().push_back("Sample speed " + std::to_string(static_cast<int>(speed)));
+  }
 };
 
 }  // namespace datatest

@@ -32,7 +32,8 @@ TEST(SceneLoad, FieldsAreFilledBeforeCreation) {
 
 TEST(SceneLoad, AFailedLoadLeavesTheRunningSceneAsItWas) {
   TempFolder folder;
-  folder.write("scenes/room.json", R"({"objects": [{"name": "Lamp", "components": [{"type": "Target"}]}]})");
+  folder.write("scenes/room.json",
+               R"({"objects": [{"name": "Lamp", "components": [{"type": "Target"}]}]})");
   // Good objects and components come first, so a partial build would create them.
   folder.write("scenes/broken.json", R"({"objects": [
     {"name": "Guard", "components": [{"type": "Target"}]},
@@ -56,10 +57,13 @@ TEST(SceneLoad, AFailedLoadLeavesTheRunningSceneAsItWas) {
   EXPECT_TRUE(created().empty());  // no component of the failed build ever ran
   const std::string& error = game.engine.lastLoadError();
   EXPECT_NE(error.find("cannot load scene \"broken\": 2 problems:\n"), std::string::npos) << error;
-  EXPECT_NE(error.find(R"(scenes/broken.json: object "Clock", component "Sample", field "mood": Mood has no value "Happy")"),
-            std::string::npos)
+  EXPECT_NE(
+      error.find(
+          R"(scenes/broken.json: object "Clock", component "Sample", field "mood": Mood has no value "Happy")"),
+      std::string::npos)
       << error;
-  EXPECT_NE(error.find(R"(field "target": no object "Gaurd" in this file; did you mean "Guard"?)"), std::string::npos)
+  EXPECT_NE(error.find(R"(field "target": no object "Gaurd" in this file; did you mean "Guard"?)"),
+            std::string::npos)
       << error;
   EXPECT_TRUE(log.contains(error));
 
@@ -97,10 +101,15 @@ TEST(Validate, ReportsEveryProblemOfEveryFile) {
 
   auto broken = engine::data::validateAll(builds.engine, engine::Resources(fixtures("broken")));
   ASSERT_EQ(broken.size(), 3u) << lines(broken);
-  EXPECT_NE(broken[0].find(R"(scenes/room.json: object "Counter", component "Sample", field "speed")"), std::string::npos);
-  EXPECT_NE(broken[1].find(R"(scenes/room.json: object "Counter", component "Sample", field "target": no object "Lmap")"),
-            std::string::npos);
-  EXPECT_NE(broken[2].find(R"(templates/Lantern.json: object "Lantern", component "Sample", field "mood")"),
+  EXPECT_NE(
+      broken[0].find(R"(scenes/room.json: object "Counter", component "Sample", field "speed")"),
+      std::string::npos);
+  EXPECT_NE(
+      broken[1].find(
+          R"(scenes/room.json: object "Counter", component "Sample", field "target": no object "Lmap")"),
+      std::string::npos);
+  EXPECT_NE(broken[2].find(
+                R"(templates/Lantern.json: object "Lantern", component "Sample", field "mood")"),
             std::string::npos);
   // Validation builds throwaway scenes: nothing runs and nothing is left in the engine.
   EXPECT_EQ(builds.engine.activeScene(), nullptr);

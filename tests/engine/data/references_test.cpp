@@ -20,7 +20,8 @@ TEST(SceneReferences, ForwardReferencesResolveAfterEveryObjectExists) {
 
   EXPECT_EQ(sample->other.get(), leaf);
   EXPECT_EQ(sample->anchor.get(), &deep->transform());
-  EXPECT_EQ(sample->target.get(), leafTarget);    // a path where a component is wanted: its first one of the type
+  EXPECT_EQ(sample->target.get(),
+            leafTarget);  // a path where a component is wanted: its first one of the type
   EXPECT_EQ(sample->anyComponent.get(), lateTarget);  // by id
   EXPECT_EQ(sample->anything.as<Target>(), lateTarget);
   ASSERT_EQ(sample->targets.size(), 2u);
@@ -35,7 +36,8 @@ TEST(SceneReferences, ForwardReferencesResolveAfterEveryObjectExists) {
 
 TEST(SceneReferences, TemplatesReferTheirOwnObjectsFromTheirRoot) {
   Builds builds;
-  auto built = builds.build(engine::Resources(fixtures("valid")), "Lantern", engine::data::FileKind::Template);
+  auto built = builds.build(engine::Resources(fixtures("valid")), "Lantern",
+                            engine::data::FileKind::Template);
   ASSERT_TRUE(built.problems.empty()) << lines(built.problems);
   ASSERT_NE(built.root, nullptr);
   EXPECT_EQ(built.root->name(), "Lantern");

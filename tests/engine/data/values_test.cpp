@@ -9,7 +9,9 @@ namespace {
 
 using engine::data::Json;
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(const glm::vec3& a, const glm::vec3& b) {
+  return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 class Values : public testing::Test {
  protected:
@@ -130,11 +132,13 @@ TEST_F(Values, WrittenFieldsReadBackTheSame) {
   EXPECT_EQ(dumped["twice"], -14);
 
   TempFolder folder;
-  Json scene = {{"objects",
-                 Json::array({{{"name", "Holder"},
-                               {"components", Json::array({{{"type", "Sample"}, {"fields", fields}}})},
-                               {"children", Json::array({{{"name", "Child"},
-                                                          {"components", Json::array({{{"type", "Target"}}})}}})}}})}};
+  Json scene = {
+      {"objects",
+       Json::array({{{"name", "Holder"},
+                     {"components", Json::array({{{"type", "Sample"}, {"fields", fields}}})},
+                     {"children",
+                      Json::array({{{"name", "Child"},
+                                    {"components", Json::array({{{"type", "Target"}}})}}})}}})}};
   folder.write("scenes/again.json", scene.dump(2));
   auto again = builds.build(folder.resources(), "again");
   ASSERT_TRUE(again.problems.empty()) << lines(again.problems);
@@ -150,7 +154,8 @@ TEST(JsonValues, WritingForms) {
   EXPECT_EQ(toJson(Value::copyOf(glm::vec3(1, 2, 3))), Json::array({1, 2, 3}));
   EXPECT_EQ(toJson(Value::copyOf(engine::Color(1, 0.5f, 0, 1))), Json::array({1, 0.5, 0, 1}));
   EXPECT_EQ(toJson(Value::enumValue(engine::reflect::typeOf<Mood>(), 2)), "Scared");
-  EXPECT_EQ(toJson(Value::enumValue(engine::reflect::typeOf<Mood>(), 9)), 9);  // undeclared: its number
+  EXPECT_EQ(toJson(Value::enumValue(engine::reflect::typeOf<Mood>(), 9)),
+            9);  // undeclared: its number
   EXPECT_EQ(toJson(Value()), nullptr);
   Line line{std::nullopt, 2};
   EXPECT_EQ(toJson(Value::ref(&line)), (Json{{"text", nullptr}, {"pause", 2}}));
@@ -162,12 +167,14 @@ TEST(JsonValues, ReadingValuesThatLiveNowhere) {
   std::string error;
   auto color = readValue(typeOf<engine::Color>(), "#336699", error);
   ASSERT_TRUE(color) << error;
-  EXPECT_EQ(*color->as<engine::Color>(), engine::Color(0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1));
+  EXPECT_EQ(*color->as<engine::Color>(),
+            engine::Color(0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1));
   auto mood = readValue(typeOf<Mood>(), "Calm", error);
   ASSERT_TRUE(mood) << error;
   EXPECT_EQ(mood->toInt(), 0);
   EXPECT_FALSE(readValue(typeOf<glm::vec3>(), Json::array({1, "b", "c"}), error));
-  EXPECT_EQ(error, "y: expected a number, got the text \"b\"\nz: expected a number, got the text \"c\"");
+  EXPECT_EQ(error,
+            "y: expected a number, got the text \"b\"\nz: expected a number, got the text \"c\"");
   EXPECT_FALSE(readValue(typeOf<engine::reflect::Value>(), Json{{"object", "A"}}, error));
   EXPECT_EQ(error, "references are resolved only when a scene is built");
 }

@@ -1,0 +1,92 @@
+// Inside the physics service: the Bullet collision world and the per-collider body. Only the
+// physics folder includes this header (it brings Bullet in).
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::physics {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+// One link of the chain from a collider's object up to its root, as last seen: a change of any
+// link's local pose or parent means the collider has moved.
+struct Link {
+  const Transform* transform;
+  const Transform* parent;
+  glm::vec3 position;
+  glm::quat rotation;
+  glm::vec3 scale;
+};
+
+struct Body {
+  btCollisionObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> innerShape;  // what a scaling wrapper points at
+  std::vector<Link> chain;
+  Collider::ShapeKey key{};
+  glm::vec3 scale{1};
+  bool inWorld = false;
+};
+
+// The user index of a body's collision object marks trigger volumes, which queries skip.
+inline constexpr int triggerMark = 1;
+
+inline Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+inline bool isTriggerBody(const btCollisionObject* o) { return o->getUserIndex() == triggerMark; }
+
+struct Pair {
+  Handle<Collider> a, b;  // a was created first
+  long long ka, kb;       // creation indices, the pair's order
+  bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+};
+
+struct MeshData;
+
+struct World {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+  std::vector<Collider*> colliders;  // every collider that has a body, in creation order
+  std::vector<Pair> pairs;           // overlapping pairs, sorted
+  long long syncedFrame = -1;
+  int inWorldCount = 0;
+
+  btSphereShape probeShape{1};
+  btCollisionObject probe;
+
+  // Triangle meshes by source ("Cube", "models/room.obj"), shared by mesh colliders.
+  std::map<std::string, std::shared_ptr<MeshData>> meshes;
+
+  World();
+  ~World();
+
+  // Places the body at the collider's current pose (and rebuilds the shape when its fields or the
+  // world scale changed). Returns false when no shape could be made.
+  bool place(Collider& c);
+  // Whether the collider's object chain changed since the last place().
+  static bool moved(const Collider& c);
+  void add(Collider& c);
+  void remove(Collider& c);
+  // Forgets the pairs of a collider without reports.
+  void dropPairs(const Collider& c);
+};
+
+}  // namespace engine::physics

@@ -94,6 +94,10 @@ bool DetourMesh::nearest(const glm::vec3& point, const glm::vec3& halfExtents, d
   ref = 0;
   float found[3];
   if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, &filter_, &ref, found)) || !ref) return false;
+  // Detour picks among polygons whose bounds touch the box, so the closest point of the one it
+  // picks may lie outside the box.
+  const glm::vec3 off = glm::abs(glm::vec3(found[0], found[1], found[2]) - point);
+  if (off.x > halfExtents.x || off.y > halfExtents.y || off.z > halfExtents.z) return false;
   onMesh = {found[0], found[1], found[2]};
   return true;
 }

@@ -55,6 +55,10 @@ std::string makeWav(const WavSpec& spec, int frames) {
   return out + data;
 }
 
+void PrintTo(const WavSpec& w, std::ostream* os) {
+  *os << w.rate << " Hz, " << w.channels << " channels, " << w.bits << " bits";
+}
+
 class AudioWavRoundTrip : public ::testing::TestWithParam<WavSpec> {};
 
 TEST_P(AudioWavRoundTrip, AWrittenFileLoadsWithItsLengthAndItsSound) {
@@ -99,6 +103,8 @@ struct BadClip {
   const char* file;     // written to audio/bad.wav when not null
   const char* message;  // a part of the one error line
 };
+
+void PrintTo(const BadClip& c, std::ostream* os) { *os << c.name; }
 
 class AudioMissingClip : public ::testing::TestWithParam<BadClip> {};
 

@@ -61,7 +61,28 @@ struct EndCase {
   double step;
   double timeScale;
   int frames;     // frames after the one that started it, until it is no longer playing
+  bool fromFrameWork = false;  // started by a behaviour's per-frame work, as game code does
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+// Starts its object's source in its per-frame work once armed.
+class Starter : public engine::Behaviour {
+ public:
+  bool armed = false;
+
+ protected:
+  void onFrame() override {
+    if (!armed) return;
+    armed = false;
+    object().getComponent<AudioSource>()->Play();
+  }
+};
+
+const bool registered = [] {
+  engine::reflect::Class<Starter>("AudioTestStarter").base<engine::Behaviour>();
+  return true;
+}();
 
 class AudioClipEnd : public ::testing::TestWithParam<EndCase> {};
 
@@ -71,8 +92,16 @@ TEST_P(AudioClipEnd, ANonLoopingClipEndsAfterItsLengthOnTheFrameClock) {
   w.engine.timeScale(c.timeScale);
   AudioSource& s = w.source("s", w.constant("tone", 0.1f, c.length));
   s.pitch = c.pitch;
-  w.engine.step(c.step);
-  s.Play();
+  if (c.fromFrameWork) {
+    auto* starter = s.object().addComponent<Starter>();
+    w.engine.step(c.step);  // its first frame
+    starter->armed = true;
+    w.engine.step(c.step);
+    EXPECT_EQ(w.mixer().lastPeak(), 0.0f) << "first heard in the next frame's block";
+  } else {
+    w.engine.step(c.step);
+    s.Play();
+  }
   const double start = w.now();
   const long long startFrame = w.frameNumber();
   for (int i = 1; i < c.frames; ++i) {
@@ -100,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"EndBetweenFrames", 0.06, 1, 1.0 / 60, 1, 4},
                       EndCase{"PitchTwoHalvesTheTime", 0.5, 2, 1.0 / 60, 1, 15},
                       // Sound runs on the unscaled clock: a paused game does not hold it.
-                      EndCase{"PausedGame", 0.5, 1, 1.0 / 60, 0, 30}),
+                      EndCase{"PausedGame", 0.5, 1, 1.0 / 60, 0, 30},
+                      EndCase{"StartedInFrameWork", 0.5, 1, 1.0 / 60, 1, 30, true},
+                      EndCase{"StartedInFrameWorkAt30Hz", 0.1, 1, 1.0 / 30, 1, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioLoop, ALoopingClipGoesOnAndWrapsAround) {
@@ -127,6 +158,8 @@ struct EnableCase {
   bool viaObject;  // deactivate the object rather than disable the source
   bool playOnEnable;
 };
+
+void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioEnable : public ::testing::TestWithParam<EnableCase> {};
 

@@ -52,11 +52,7 @@ Rect Rectangle::canvasRect() const {
       break;
     }
   }
-  glm::vec2 lo = parent.min + parent.size * anchorMin;
-  glm::vec2 hi = parent.min + parent.size * anchorMax;
-  glm::vec2 size = (hi - lo) + sizeDelta;
-  glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
-  return {pivotAt - size * pivot, size};
+  return layoutIn(parent);
 }
 
 Rect Rectangle::screenRect() const {

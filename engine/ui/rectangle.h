@@ -46,6 +46,14 @@ class Rectangle : public Component {
   Canvas* rootCanvas() const;
   // Where this element lies in canvas units.
   Rect canvasRect() const;
+  // Where it lies inside a parent rectangle (same units as the parent's).
+  Rect layoutIn(const Rect& parent) const {
+    glm::vec2 lo = parent.min + parent.size * anchorMin;
+    glm::vec2 span = parent.size * (anchorMax - anchorMin);
+    glm::vec2 size = span + sizeDelta;
+    glm::vec2 pivotAt = lo + span * pivot + anchoredPosition;
+    return {pivotAt - size * pivot, size};
+  }
   // Its layout size in canvas units.
   glm::vec2 size() const { return canvasRect().size; }
   // Where it lies on the screen, in pixels.

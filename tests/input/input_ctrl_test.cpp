@@ -1,0 +1,255 @@
+// The game's input wrapper: its definition, polling before and after enabling, the hold on "F",
+// the callback registration rules, the forwarded asset members, and touch input through an
+// on-screen control.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/on_screen_control.h"
+#include "input/input_ctrl.h"
+#include "input_world.h"
+
+namespace {
+
+using engine::input::InputAction;
+using engine::input::Key;
+
+struct Row {
+  const char* action;
+  InputAction::Type type;
+  const char* expected;
+  bool initialStateCheck;
+  const char* path;
+  const char* interactions;
+};
+
+TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
+  InputCtrl ctrl;
+  EXPECT_EQ(ctrl.asset().name(), "InputCtrl");
+  ASSERT_EQ(ctrl.asset().maps().size(), 1u);
+  EXPECT_EQ(ctrl.Player().Get().name(), "Player");
+  EXPECT_TRUE(ctrl.controlSchemes().empty());
+  const Row rows[] = {
+      {"Move", InputAction::Type::Value, "Vector2", true, "<Gamepad>/leftStick", ""},
+      {"Rotate", InputAction::Type::Value, "Vector2", true, "<Mouse>/delta", ""},
+      {"F", InputAction::Type::Button, "Button", false, "<Keyboard>/f", "Hold"},
+      {"Space", InputAction::Type::Button, "Button", false, "<Keyboard>/space", ""},
+      {"Dash", InputAction::Type::Button, "Button", false, "<Keyboard>/leftShift", ""},
+      {"Pause", InputAction::Type::Button, "Button", false, "<Keyboard>/escape", ""},
+      {"R", InputAction::Type::Button, "Button", false, "<Keyboard>/r", ""},
+  };
+  InputCtrl::PlayerActions p = ctrl.Player();
+  InputAction* accessors[] = {&p.Move(), &p.Rotate(), &p.F(), &p.Space(), &p.Dash(), &p.Pause(), &p.R()};
+  std::vector<InputAction*> enumerated(ctrl.begin(), ctrl.end());
+  ASSERT_EQ(enumerated.size(), 7u);
+  ASSERT_EQ(ctrl.bindings().size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    const Row& r = rows[i];
+    InputAction& a = *enumerated[i];
+    SCOPED_TRACE(r.action);
+    EXPECT_EQ(a.name(), r.action);
+    EXPECT_EQ(accessors[i], &a);
+    EXPECT_EQ(a.type(), r.type);
+    EXPECT_EQ(a.expectedControlType(), r.expected);
+    EXPECT_EQ(a.initialStateCheck(), r.initialStateCheck);
+    ASSERT_EQ(a.bindings().size(), 1u);
+    EXPECT_EQ(a.bindings()[0].path, r.path);
+    EXPECT_EQ(a.bindings()[0].interactions, r.interactions);
+    EXPECT_EQ(ctrl.bindings()[i].path, r.path);
+    EXPECT_TRUE(ctrl.Contains(&a));
+  }
+}
+
+TEST(InputCtrl, ForwardsFindingAndMasksToTheAsset) {
+  InputCtrl ctrl;
+  EXPECT_EQ(ctrl.FindAction("Player/F"), &ctrl.Player().F());
+  EXPECT_EQ(ctrl.FindAction("dash"), &ctrl.Player().Dash());
+  EXPECT_EQ(ctrl.FindAction("Jump"), nullptr);
+  EXPECT_THROW(ctrl.FindAction("Jump", true), std::out_of_range);
+  EXPECT_FALSE(ctrl.Contains(nullptr));
+
+  engine::input::InputBinding mask;
+  mask.path = "<Keyboard>/r";
+  InputAction* owner = nullptr;
+  EXPECT_EQ(ctrl.FindBinding(mask, owner), 6);
+  EXPECT_EQ(owner, &ctrl.Player().R());
+
+  ctrl.bindingMask(mask);
+  ASSERT_TRUE(ctrl.bindingMask());
+  EXPECT_EQ(ctrl.asset().bindingMask()->path, "<Keyboard>/r");
+  ctrl.devices(std::vector<engine::input::DeviceKind>{engine::input::DeviceKind::Keyboard});
+  EXPECT_EQ(ctrl.asset().devices()->size(), 1u);
+  ctrl.bindingMask(std::nullopt);
+  EXPECT_FALSE(ctrl.asset().bindingMask());
+}
+
+// Records every handler call as "OnX:Phase".
+struct Listener : InputCtrl::IPlayerActions {
+  std::vector<std::string> calls;
+  std::vector<std::string> controls;
+  glm::vec2 lastMove{0, 0};
+  void note(const char* handler, const engine::input::CallbackContext& c) {
+    calls.push_back(std::string(handler) + ":" + engine::input::actionPhaseName(c.phase()));
+    controls.emplace_back(c.control());
+  }
+  void OnMove(const engine::input::CallbackContext& c) override {
+    note("OnMove", c);
+    lastMove = c.ReadValue<glm::vec2>();
+  }
+  void OnRotate(const engine::input::CallbackContext& c) override { note("OnRotate", c); }
+  void OnF(const engine::input::CallbackContext& c) override { note("OnF", c); }
+  void OnSpace(const engine::input::CallbackContext& c) override { note("OnSpace", c); }
+  void OnDash(const engine::input::CallbackContext& c) override { note("OnDash", c); }
+  void OnPause(const engine::input::CallbackContext& c) override { note("OnPause", c); }
+  void OnR(const engine::input::CallbackContext& c) override { note("OnR", c); }
+};
+
+// Listeners are declared before the wrapper: a registered instance must outlive its
+// registration (disabling on destruction still notifies it).
+struct InputCtrlWorld : ::testing::Test {
+  inputtest::InputWorld world;
+  Listener a, b, c;
+  InputCtrl ctrl;
+  InputCtrl::PlayerActions player = ctrl.Player();
+};
+
+TEST_F(InputCtrlWorld, BeforeEnablingEveryReadIsZeroOrUnpressed) {
+  world.devices.stick({1, 0});
+  world.devices.mouseMove({5, 5});
+  for (Key k : {Key::F, Key::Space, Key::LeftShift, Key::Escape, Key::R}) world.devices.keyDown(k);
+  world.frame();
+  EXPECT_FALSE(player.enabled());
+  EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+  EXPECT_EQ(player.Rotate().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+  for (InputAction* a : {&player.F(), &player.Space(), &player.Dash(), &player.Pause(), &player.R()}) {
+    EXPECT_FALSE(a->IsPressed()) << a->name();
+    EXPECT_FALSE(a->WasPerformedThisFrame()) << a->name();
+  }
+}
+
+TEST_F(InputCtrlWorld, EnablingPicksUpTheDeflectedStickAtOnce) {
+  world.devices.stick({0, 1});
+  world.frame();
+  ctrl.Enable();
+  EXPECT_TRUE(player.enabled());
+  EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 1));
+  player.Disable();
+  EXPECT_FALSE(ctrl.asset().enabled());
+  EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+}
+
+TEST_F(InputCtrlWorld, TappingFNeverPerformsHoldingItPerformsOncePerHold) {
+  ctrl.Enable();
+  auto& f = player.F();
+  int performed = 0;
+  // A tap of five frames.
+  world.devices.keyDown(Key::F);
+  for (int i = 0; i < 5; ++i) {
+    world.frame();
+    EXPECT_TRUE(f.IsPressed()) << "held down from the first frame";
+    performed += f.WasPerformedThisFrame();
+  }
+  world.devices.keyUp(Key::F);
+  world.frame();
+  EXPECT_EQ(performed, 0);
+  // Two holds of two seconds each.
+  for (int hold = 0; hold < 2; ++hold) {
+    world.devices.keyDown(Key::F);
+    for (int i = 0; i < 120; ++i) {
+      world.frame();
+      performed += f.WasPerformedThisFrame();
+    }
+    world.devices.keyUp(Key::F);
+    world.frame();
+  }
+  EXPECT_EQ(performed, 2);
+}
+
+std::size_t subscriptions(InputCtrl::PlayerActions p) {
+  std::size_t n = 0;
+  for (InputAction* a : {&p.Move(), &p.Rotate(), &p.F(), &p.Space(), &p.Dash(), &p.Pause(), &p.R()})
+    n += a->started.size() + a->performed.size() + a->canceled.size();
+  return n;
+}
+
+TEST_F(InputCtrlWorld, AddCallbacksSubscribesEachHandlerToItsActionOnce) {
+  ctrl.Enable();
+  Listener& l = a;
+  player.AddCallbacks(&l);
+  player.AddCallbacks(&l);
+  player.AddCallbacks(nullptr);
+  EXPECT_EQ(subscriptions(player), 21u);
+  world.devices.keyDown(Key::Space);
+  world.devices.stick({0.5f, 0});
+  world.frame();
+  world.devices.keyUp(Key::Space);
+  world.frame();
+  EXPECT_EQ(l.calls, (std::vector<std::string>{"OnMove:Started", "OnMove:Performed", "OnSpace:Started",
+                                               "OnSpace:Performed", "OnSpace:Canceled"}));
+  EXPECT_EQ(l.controls[0], "<Gamepad>/leftStick");
+  EXPECT_EQ(l.controls[2], "<Keyboard>/space");
+  EXPECT_EQ(l.lastMove, glm::vec2(0.5f, 0));
+}
+
+TEST_F(InputCtrlWorld, RemoveCallbacksOfAStrangerChangesNothing) {
+  ctrl.Enable();
+  Listener& added = a;
+  Listener& stranger = b;
+  player.AddCallbacks(&added);
+  player.RemoveCallbacks(&stranger);
+  player.RemoveCallbacks(nullptr);
+  EXPECT_EQ(subscriptions(player), 21u);
+  world.devices.keyDown(Key::R);
+  world.frame();
+  EXPECT_EQ(added.calls, (std::vector<std::string>{"OnR:Started", "OnR:Performed"}));
+  player.RemoveCallbacks(&added);
+  EXPECT_EQ(subscriptions(player), 0u);
+  world.devices.keyUp(Key::R);
+  world.frame();
+  EXPECT_EQ(added.calls.size(), 2u);
+}
+
+TEST_F(InputCtrlWorld, SetCallbacksReplacesEveryRegisteredInstance) {
+  ctrl.Enable();
+  player.AddCallbacks(&a);
+  player.AddCallbacks(&b);
+  player.SetCallbacks(&c);
+  EXPECT_EQ(subscriptions(player), 21u);
+  world.devices.keyDown(Key::Escape);
+  world.frame();
+  EXPECT_TRUE(a.calls.empty());
+  EXPECT_TRUE(b.calls.empty());
+  EXPECT_EQ(c.calls.size(), 2u);
+  player.SetCallbacks(nullptr);
+  EXPECT_EQ(subscriptions(player), 0u);
+  player.AddCallbacks(&c);
+  EXPECT_EQ(subscriptions(player), 21u) << "c was forgotten, so it can be added again";
+}
+
+TEST_F(InputCtrlWorld, TheOnScreenJoystickMovesTheValueMoveReads) {
+  ctrl.Enable();
+  auto& object = world.scene().createObject("joystick");
+  auto* joystick = object.addComponent<engine::input::OnScreenControl>();
+  joystick->controlPath("<Gamepad>/leftStick");
+  joystick->SendValueToControl(glm::vec2(-0.7f, 0.2f));
+  world.frame();
+  EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(-0.7f, 0.2f));
+  joystick->SendValueToControl(glm::vec2(0, 0));
+  world.frame();
+  EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+}
+
+TEST_F(InputCtrlWorld, DisposeDestroysTheAsset) {
+  ctrl.Enable();
+  Listener& l = a;
+  player.AddCallbacks(&l);
+  ctrl.Dispose();
+  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 0u);
+  EXPECT_THROW(ctrl.asset(), std::logic_error);
+  EXPECT_THROW(player.F(), std::logic_error);
+  EXPECT_THROW(player.Get(), std::logic_error);
+  world.devices.keyDown(Key::Space);
+  world.frame();
+  EXPECT_TRUE(l.calls.empty());
+}
+
+}  // namespace

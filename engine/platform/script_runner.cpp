@@ -13,8 +13,8 @@ namespace {
 using Kind = ScriptCommand::Kind;
 using Action = ScriptCommand::Action;
 
-// Half a microsecond of slack, so that "at 0.1" is due in the frame that starts at 6/60 s even
-// where the two are not the same double.
+// A time within half a microsecond of a frame's start counts as that start, so that a start with
+// no short decimal form can be written with a few decimals ("at 0.0166667" for 1/60 s).
 constexpr double slack = 5e-7;
 
 bool answers(const SceneObject& object, const std::string& operation) {

@@ -62,7 +62,6 @@ TEST(UiSlider, ChangesRunTheValueChangedCallsWithTheNewValue) {
 
 // Scene data fills properties before the slider exists, in whatever order the file has them.
 TEST(UiSlider, DataGivenBeforeCreationIsTakenWholeThenFittedWithoutCalls) {
-  EmptyScenes source;
   struct Source : EmptyScenes {
     bool buildScene(engine::Engine&, const std::string&, engine::Scene& into, std::string&) override {
       auto& o = into.createObject("S");

@@ -310,6 +310,12 @@ class Reader {
 
   void record(const Slot& slot, const Json& json, const std::string& field) {
     const Type& type = slot.type();
+    // Resources (audio clips, textures) are fields of class type that take their name: the
+    // field's own conversion looks the name up, and says so when it cannot.
+    if (json.is_string() || json.is_null()) {
+      return write(slot, json.is_null() ? Value() : Value::of(json.get<std::string>()), json,
+                   field);
+    }
     if (!json.is_object())
       return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
     Value target;

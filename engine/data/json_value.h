@@ -10,7 +10,8 @@
 //    fields by name (the others keep their value). Colours also take "#RRGGBB" and "#RRGGBBAA".
 //  - arrays and lists: a JSON array; the collection takes exactly its length.
 //  - records (class types that are no scene object or component): an object of fields by name,
-//    filled member by member in place.
+//    filled member by member in place. A text (or null) is handed to the field as it is: that is
+//    how resources such as audio clips are named, and a plain record refuses it.
 //  - references to scene objects, transforms and components: see Reference below, or null.
 //  - the untyped value: a text, a number, true or false, a reference object, or null.
 //

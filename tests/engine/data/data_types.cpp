@@ -1,6 +1,16 @@
 // Registrations of the test types (no tests here).
 #include "data_types.h"
 
+namespace datatest {
+
+TunePtr tuneNamed(const std::string& name) {
+  static const TunePtr chime = std::make_shared<Tune>(Tune{"chime"});
+  static const TunePtr knock = std::make_shared<Tune>(Tune{"knock"});
+  return name == "chime" ? chime : name == "knock" ? knock : nullptr;
+}
+
+}  // namespace datatest
+
 namespace {
 
 using engine::reflect::Class;
@@ -14,6 +24,7 @@ const bool registered = [] {
       .value("Scared", Mood::Scared);
   Class<Line>("Line").field("text", &Line::text).field("pause", &Line::pause);
   Class<Step>("Step").field("label", &Step::label).field("lines", &Step::lines);
+  Class<Tune>("Tune").property("name", [](Tune& t) { return t.name; });
   Class<Target>("Target")
       .base<engine::Behaviour>()
       .field("pings", &Target::pings)
@@ -52,6 +63,7 @@ const bool registered = [] {
       .field("group", &Sample::group)
       .field("targets", &Sample::targets)
       .field("anything", &Sample::anything)
+      .field("tune", &Sample::tune)
       .field("call", &Sample::call)
       .field("calls", &Sample::calls)
       .property("twice", &Sample::twice);

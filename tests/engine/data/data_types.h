@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,14 @@ struct Step {
   std::string label;
   std::vector<Line> lines;
 };
+
+// A resource that fields name by text, the way audio clips and textures are named.
+struct Tune {
+  std::string name;
+};
+using TunePtr = std::shared_ptr<const Tune>;
+// The known tunes: "chime" and "knock".
+TunePtr tuneNamed(const std::string& name);
 
 // What creation saw, to show that fields are filled before any component call runs.
 inline std::vector<std::string>& created() {
@@ -78,6 +87,7 @@ class Sample : public engine::Behaviour {
   std::vector<engine::Handle<engine::SceneObject>> group;
   engine::reflect::List<engine::Handle<Target>> targets;
   engine::reflect::Value anything;
+  TunePtr tune;
   engine::PersistentCall call;
   std::vector<engine::PersistentCall> calls;
 
@@ -90,3 +100,21 @@ class Sample : public engine::Behaviour {
 };
 
 }  // namespace datatest
+
+namespace engine::reflect {
+
+template <>
+struct TypeTraits<datatest::TunePtr> {
+  static const Type& type() { return typeOf<datatest::Tune>(); }
+  static Value read(const datatest::TunePtr& t) { return Value::ref(t.get()); }
+  static void write(datatest::TunePtr& t, const Value& v) {
+    if (v.missing()) return t.reset();
+    const std::string* name = v.text();
+    if (!name) detail::conversionError(v, type());
+    auto found = datatest::tuneNamed(*name);
+    if (!found) throw Error("no tune named \"" + *name + "\"");
+    t = found;
+  }
+};
+
+}  // namespace engine::reflect

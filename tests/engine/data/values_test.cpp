@@ -103,6 +103,7 @@ TEST_F(Values, ReferencesAndCalls) {
   EXPECT_EQ(sample->targets[0].get(), callee);
   EXPECT_EQ(sample->targets[1].get(), callee);
   EXPECT_EQ(sample->anything.toInt(), 42);
+  EXPECT_EQ(sample->tune, tuneNamed("knock"));  // a resource, by name
 
   EXPECT_EQ(sample->call.target.get(), child);
   EXPECT_EQ(sample->call.component, "Target");
@@ -122,6 +123,9 @@ TEST_F(Values, WrittenFieldsReadBackTheSame) {
   const Json dumped = engine::data::fieldsToJson(engine::reflect::Value::ref(sample));
   Json fields = dumped;
   fields.erase("twice");  // read-only
+  // A resource writes out as its fields and is named by text when read.
+  EXPECT_EQ(dumped["tune"], (Json{{"name", "knock"}}));
+  fields["tune"] = "knock";
   // References are written as paths and the component type, which read back as they are.
   EXPECT_EQ(dumped["target"], (Json{{"object", "Holder/Child"}, {"component", "Target"}}));
   EXPECT_EQ(dumped["other"], (Json{{"object", "Holder/Child"}}));

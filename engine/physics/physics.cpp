@@ -23,12 +23,8 @@ bool queryable(const btBroadphaseProxy* proxy, LayerMask mask) {
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   LayerMask mask;
   RayCallback(const btVector3& from, const btVector3& to, LayerMask m) : ClosestRayResultCallback(from, to), mask(m) {}
+  // Bullet's ray against a convex shape it starts inside reports no hit, as the contract wants.
   bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    // A ray that starts inside a convex shape reports it at its very start; that is no hit.
-    if (r.m_hitFraction <= 0) return m_closestHitFraction;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
 };
 
 // Real overlaps (contact points at or below zero distance) of one object against the world.

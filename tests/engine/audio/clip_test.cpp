@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/audio/wav_decoder.h"
 #include "engine/reflect/reflect.h"
@@ -188,6 +189,39 @@ TEST(AudioSceneData, SourcesAreFilledAndCalledByMemberNames) {
   EXPECT_EQ(log.entries().size(), 1u);
   type->instanceMember("clip").write(self, engine::reflect::Value());
   EXPECT_FALSE(s->clip);
+}
+
+}  // namespace
+}  // namespace audiotest
+
+namespace audiotest {
+namespace {
+
+// The clips the game ships, as the generator in tools/audio writes them.
+TEST(AudioGameClips, LoadAsShortMonoClipsUnder100KB) {
+  const std::filesystem::path folder = std::filesystem::path(LAMPLIGHT_SOURCE_DIR) / "assets";
+  coretest::CodeScenes scenes;
+  engine::Engine e(engine::EngineOptions{folder.string(), "", 0});
+  engine::audio::Audio& audio = engine::audio::attach(e, true);
+  engine::log::Capture log;
+  int count = 0;
+  for (const char* name : {"typing", "footstep", "running", "alarm", "door_bang", "switch_click",
+                           "heartbeat", "drone", "pickup", "chop", "scare", "chase"}) {
+    const auto file = folder / "audio" / (std::string(name) + ".wav");
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_LT(std::filesystem::file_size(file), 100u * 1024) << name;
+    ClipPtr clip = audio.clip(name);
+    ASSERT_FALSE(clip->missing()) << name;
+    EXPECT_EQ(clip->channels(), 1) << name;
+    EXPECT_GT(clip->length(), 0.02) << name;
+    EXPECT_LT(clip->length(), 2.3) << name;
+    float peak = 0;
+    for (float v : clip->samples()) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.1f) << name << " is nearly silent";
+    ++count;
+  }
+  EXPECT_TRUE(log.entries().empty());
+  EXPECT_EQ(count, 12);
 }
 
 }  // namespace

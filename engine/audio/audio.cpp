@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/wav_recorder.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine::audio {
 
@@ -25,6 +27,7 @@ Audio::Audio(Engine& engine)
 
 Audio::~Audio() {
   mixer_.device(nullptr);
+  mixer_.recorder(nullptr);
   std::erase_if(services(), [this](const auto& s) { return s.second == this; });
 }
 
@@ -40,6 +43,23 @@ Audio& Audio::of(Engine& engine) {
 }
 
 std::string Audio::driver() const { return device_ ? device_->driver() : std::string(); }
+
+bool Audio::recordTo(const std::string& path) {
+  stopRecording();
+  auto recorder = std::make_unique<WavRecorder>(path);
+  if (!recorder->ok()) {
+    log::error("audio: " + recorder->error());
+    return false;
+  }
+  recorder_ = std::move(recorder);
+  mixer_.recorder(recorder_.get());
+  return true;
+}
+
+void Audio::stopRecording() {
+  mixer_.recorder(nullptr);
+  recorder_.reset();
+}
 
 void Audio::openDevice() {
   device_ = AudioDevice::open();

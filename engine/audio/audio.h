@@ -24,6 +24,7 @@ class Engine;
 namespace engine::audio {
 
 class AudioDevice;
+class WavRecorder;
 
 class Audio {
  public:
@@ -47,6 +48,11 @@ class Audio {
   // The SDL driver of the device, "" when silent.
   std::string driver() const;
 
+  // Writes everything mixed from now on to a WAV file at `path` (16-bit stereo, 48 kHz), until
+  // stopRecording() or the end of the engine. Returns false, logging why, when it cannot write.
+  bool recordTo(const std::string& path);
+  void stopRecording();
+
  private:
   friend Audio& attach(Engine& engine, bool headless);
   explicit Audio(Engine& engine);
@@ -56,6 +62,7 @@ class Audio {
   ClipCache clips_;
   Mixer mixer_;
   std::unique_ptr<AudioDevice> device_;
+  std::unique_ptr<WavRecorder> recorder_;
   int system_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/format.h"
+#include "engine/audio/wav_recorder.h"
 #include "engine/core/log.h"
 
 namespace engine::audio {
@@ -212,6 +213,7 @@ void Mixer::renderBlock(std::size_t n, long long frame) {
   }
   lastPeak_ = peak;
   if (device_) device_->submit(out, n);
+  if (recorder_) recorder_->write(out, n);
 }
 
 }  // namespace engine::audio

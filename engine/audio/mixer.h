@@ -25,6 +25,7 @@ namespace engine::audio {
 
 class AudioSource;
 class AudioDevice;
+class WavRecorder;
 
 // 0 is no voice. An id names one voice; a slot's next voice gets a new one.
 using VoiceId = std::uint64_t;
@@ -80,6 +81,8 @@ class Mixer {
   // Where blocks go as well; nullptr for none (silent). Not owned.
   void device(AudioDevice* device) { device_ = device; }
   AudioDevice* device() const { return device_; }
+  // Where blocks are written as well; nullptr for none. Not owned.
+  void recorder(WavRecorder* recorder) { recorder_ = recorder; }
 
  private:
   struct Voice {
@@ -113,6 +116,7 @@ class Mixer {
   std::uint64_t nextOrder_ = 1;
   float master_ = 1;
   AudioDevice* device_ = nullptr;
+  WavRecorder* recorder_ = nullptr;
   bool warnedFull_ = false;
 };
 

@@ -1,5 +1,8 @@
 // The mixer on its own: allocation-free mixing, and the SDL device with its fallback.
+#include <iterator>
+
 #include "engine/audio/audio_device.h"
+#include "engine/audio/wav_decoder.h"
 #include "tests/engine/audio/alloc_count.h"
 #include "tests/engine/audio/audio_fixture.h"
 
@@ -66,6 +69,35 @@ TEST(AudioDevice, OpensADeviceOrFallsBackToTheDummyDriverAndSaysWhich) {
   world.frame(6);
   EXPECT_EQ(s->plays().back().stopCause, StopCause::Ended);
   EXPECT_EQ(&engine::audio::attach(world.engine, true), &audio) << "attach again returns the same service";
+}
+
+}  // namespace
+}  // namespace audiotest
+
+namespace audiotest {
+namespace {
+
+TEST(AudioRecording, WritesWhatWasMixedToAWavFileThatReadsBack) {
+  AudioWorld w;
+  const std::string path = (w.root / "heard.wav").string();
+  ASSERT_TRUE(w.audio.recordTo(path));
+  AudioSource& s = w.source("s");
+  s.PlayOneShot(w.constant("half", 0.5f, 0.1));  // 6 frames of sound
+  w.frame(10);
+  w.audio.stopRecording();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto heard = engine::audio::decodeWav(bytes, "heard", error);
+  ASSERT_TRUE(heard) << error;
+  EXPECT_EQ(heard->channels(), 2);
+  EXPECT_EQ(heard->frames(), 10u * 800);
+  EXPECT_NEAR(heard->samples()[0], 0.5f, 1e-3) << "the first block holds the one-shot";
+  EXPECT_NEAR(heard->samples()[2 * 4799 + 1], 0.5f, 1e-3);
+  EXPECT_NEAR(heard->samples()[2 * 4800], 0.0f, 1e-4) << "and then silence";
+  engine::log::Capture log;
+  EXPECT_FALSE(w.audio.recordTo((w.root / "no" / "such" / "folder.wav").string()));
+  EXPECT_EQ(log.entries().size(), 1u);
 }
 
 }  // namespace

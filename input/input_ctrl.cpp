@@ -120,8 +120,8 @@ InputCtrl::ActionMap& InputCtrl::PlayerActions::Get() const {
 void InputCtrl::PlayerActions::AddCallbacks(IPlayerActions* instance) const {
   auto& list = m_Wrapper->m_PlayerActionsCallbackInterfaces;
   if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-  list.push_back(instance);
   InputAction* actions[] = {&Move(), &Rotate(), &F(), &Space(), &Dash(), &Pause(), &R()};
+  list.push_back(instance);
   for (int i = 0; i < 7; ++i) {
     auto handler = [instance, fn = handlers[i]](const CallbackContext& context) { (instance->*fn)(context); };
     for (ActionEvent* event : {&actions[i]->started, &actions[i]->performed, &actions[i]->canceled})

@@ -69,13 +69,18 @@ void ActionSystem::update(double now, long long frame) {
   frame_ = frame;
   now_ = now;
   auto& list = enabled();
-  ++list.walking;
+  struct Walk {
+    EnabledList& list;
+    explicit Walk(EnabledList& l) : list(l) { ++list.walking; }
+    ~Walk() {
+      if (--list.walking == 0 && list.holes) {
+        std::erase(list.actions, nullptr);
+        list.holes = false;
+      }
+    }
+  } walk(list);
   for (std::size_t i = 0, n = list.actions.size(); i < n; ++i)
     if (InputAction* a = list.actions[i]) a->update(*devices_, now, frame);
-  if (--list.walking == 0 && list.holes) {
-    std::erase(list.actions, nullptr);
-    list.holes = false;
-  }
 }
 
 std::size_t ActionSystem::enabledCount() {

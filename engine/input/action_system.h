@@ -2,8 +2,14 @@
 // devices' input step), every enabled action reads its controls on the given devices.
 //
 // The caller owns it, like the devices: make one per engine, attach it, and let its destructor
-// detach it. Actions are not tied to a system: whichever one is current updates every enabled
-// action and answers "this frame" for polling.
+// detach it. Actions are not tied to a system: every attached system updates every enabled
+// action, and the current one (made last) answers "this frame" for polling and gives the devices
+// that an action reads when it is enabled. So run one system at a time, as one engine runs.
+//
+//   engine::input::Devices devices;
+//   engine::input::ActionSystem actions(devices);
+//   devices.attach(engine);  // the input step: device events of the frame
+//   actions.attach(engine);  // the action step, right after it
 #pragma once
 
 #include <cstddef>

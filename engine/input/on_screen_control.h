@@ -6,8 +6,9 @@
 //  - a button ("<Keyboard>/f", "<Mouse>/leftButton", "<Gamepad>/start"): pressed while the sent
 //    value (a vector's length) is at or above the press point 0.5, released below it;
 //  - "<Gamepad>/leftStick": the stick takes the value and keeps it until the next send;
-//  - "<Mouse>/delta": a movement of that size (the mouse's movement falls back to zero in every
-//    frame without one, so nothing needs releasing);
+//  - "<Mouse>/delta": a movement of that size, which moves the pointer's position too as a real
+//    movement does (the mouse's movement falls back to zero in every frame without one, so
+//    nothing needs releasing);
 //  - "<Mouse>/position": places the pointer there.
 // When the component is disabled (or destroyed, or its path changes) what it holds is released:
 // a button it pressed goes up, a stick it deflected goes back to (0, 0).

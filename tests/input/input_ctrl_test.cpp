@@ -27,6 +27,8 @@ TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
   EXPECT_EQ(ctrl.asset().name(), "InputCtrl");
   ASSERT_EQ(ctrl.asset().maps().size(), 1u);
   EXPECT_EQ(ctrl.Player().Get().name(), "Player");
+  engine::input::ActionMap& converted = ctrl.Player();
+  EXPECT_EQ(&converted, ctrl.asset().maps()[0]);
   EXPECT_TRUE(ctrl.controlSchemes().empty());
   const Row rows[] = {
       {"Move", InputAction::Type::Value, "Vector2", true, "<Gamepad>/leftStick", ""},

@@ -158,6 +158,9 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
   } else if (!json["name"].is_string() || json["name"].get<std::string>().empty()) {
     report({unnamed, ""}, "name",
            "expected a name that is not empty, got " + describeJson(json["name"]));
+  } else if (json["name"].get<std::string>().find('/') != std::string::npos) {
+    report({prefix + json["name"].get<std::string>(), ""}, "name",
+           "a name cannot hold \"/\": it separates the names of a path");
   } else {
     name = json["name"].get<std::string>();
   }

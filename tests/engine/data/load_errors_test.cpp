@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
             {R"(object "#2": an object needs a "name")",
              R"(object "#2", key "components[0]": unknown component type "Tagret"; did you mean "Target"?)"}},
         Case{
+            "a slash in a name",
+            sceneWith("", R"({"name": "Lamp/Post"})"),
+            {R"(object "Lamp/Post", key "name": a name cannot hold "/": it separates the names of a path)"}},
+        Case{
             "a key given twice",
             R"({"objects": [{"name": "A", "tag": "x", "tag": "y"}]})",
             {R"(scenes/s.json: the key "tag" appears twice in the object at /objects/0; keep one)"}},

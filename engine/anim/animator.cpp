@@ -274,7 +274,6 @@ void Animator::playAt(int layer, int state, float normalizedTime) {
   p.state = state;
   p.normalized = p.previous = normalizedTime;
   p.next = -1;
-  p.jumped = true;
 }
 
 StateInfo Animator::GetCurrentState(int layer) const {
@@ -355,7 +354,6 @@ void Animator::step(int layerIndex, double seconds) {
       p.state = p.next;
       p.normalized = p.previous = p.nextNormalized;
       p.next = -1;
-      p.jumped = true;
     }
     return;
   }
@@ -370,7 +368,6 @@ void Animator::step(int layerIndex, double seconds) {
     if (t.duration <= 0) {
       p.state = t.to;
       p.normalized = p.previous = t.offset;
-      p.jumped = true;
     } else {
       p.next = t.to;
       p.nextNormalized = t.offset;
@@ -450,7 +447,7 @@ void Animator::write() {
     for (std::size_t b = 0; b < n; ++b)
       if (keys[b].path.empty() && (keys[b].property == Property::Position || keys[b].property == Property::Rotation))
         hasAccumulated_[b] = 0;
-    if (s.clip && !p.jumped) {
+    if (s.clip) {
       const double cycles = s.loop ? std::floor(p.normalized) - std::floor(p.previous) : 0;
       for (std::size_t c = 0; c < s.clip->curves.size(); ++c) {
         const Curve& curve = s.clip->curves[c];
@@ -470,8 +467,6 @@ void Animator::write() {
       }
     }
   }
-  for (auto& p : layers_) p.jumped = false;
-
   for (std::size_t b = 0; b < n; ++b)
     if (hasAccumulated_[b]) targets_[b].write(accumulated_[b]);
 }

@@ -129,7 +129,6 @@ class Animator : public Behaviour {
     double nextNormalized = 0;
     double elapsed = 0;
     double duration = 0;
-    bool jumped = true;  // the state changed since the last write: no root motion this frame
   };
 
   int parameter(const std::string& name, ParameterType type, const char* use) const;

@@ -193,9 +193,14 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
     const Json& children = json["children"];
     if (!children.is_array()) {
       report(place, "children", "expected an array of objects, got " + describeJson(children));
+    } else if (depth_ >= maxDepth && !children.empty()) {
+      // Building recurses per level; a runaway file must not exhaust the stack.
+      report(place, "children", "objects nest deeper than " + std::to_string(maxDepth) + " levels");
     } else {
+      ++depth_;
       for (std::size_t i = 0; i < children.size(); ++i)
         buildObject(children[i], &object.transform(), path, i);
+      --depth_;
     }
   }
   return &object;

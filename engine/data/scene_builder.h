@@ -67,7 +67,10 @@ class SceneBuilder {
   void report(const Place& place, const std::string& field, const std::string& message,
               bool key = false);
 
+  static constexpr int maxDepth = 256;  // levels of children below a root
+
   Scene& scene_;
+  int depth_ = 0;
   std::string file_;
   std::vector<std::string> problems_;
   std::vector<std::string> failedFields_;  // "object|component|field" of places already reported

@@ -234,6 +234,18 @@ TEST(SceneFiles, ReportsEveryProblemOfAFileInFileOrder) {
       std::string::npos);
 }
 
+TEST(SceneFiles, ObjectsNestedPastTheLimitAreAProblemNotACrash) {
+  std::string nested = R"({"name": "Leaf"})";
+  for (int i = 0; i < 300; ++i) nested = R"({"name": "N", "children": [)" + nested + "]}";
+  TempFolder folder;
+  folder.write("scenes/s.json", R"({"objects": [)" + nested + "]}");
+  Builds builds;
+  auto built = builds.build(folder.resources(), "s");
+  ASSERT_EQ(built.problems.size(), 1u) << lines(built.problems);
+  EXPECT_NE(built.problems[0].find(R"(key "children": objects nest deeper than 256 levels)"),
+            std::string::npos);
+}
+
 TEST(SceneFiles, MissingFilesAndBadNames) {
   TempFolder folder;
   folder.write("scenes/kamar.json", R"({"objects": []})");

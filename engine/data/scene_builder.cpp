@@ -1,6 +1,7 @@
 #include "engine/data/scene_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
@@ -53,7 +54,7 @@ bool fits(const Type& parameter, const Value& argument) {
     case TypeKind::Int: {
       if (argument.type() && argument.type()->kind() == TypeKind::Int) return true;
       auto d = argument.isNumber() ? argument.toDouble() : std::nullopt;
-      return d && *d == static_cast<double>(static_cast<long long>(*d));
+      return d && *d == std::floor(*d);
     }
     case TypeKind::Float:
     case TypeKind::Double:
@@ -66,6 +67,9 @@ bool fits(const Type& parameter, const Value& argument) {
       return argument.type() == &parameter || (n && parameter.enumName(*n));
     }
     case TypeKind::Class:
+      // Resources (a class type that is no scene reference) may also be named by text.
+      return argument.as(parameter) != nullptr ||
+             (!isReferenceType(parameter) && argument.isText());
     case TypeKind::ValueType:
       return argument.as(parameter) != nullptr;
     default:

@@ -31,7 +31,8 @@ const bool registered = [] {
       .method("ping", &Target::ping)
       .method("pingWith", &Target::pingWith)
       .method("say", &Target::say)
-      .method("aim", &Target::aim);
+      .method("aim", &Target::aim)
+      .method("play", &Target::play);
   Class<Sample>("Sample")
       .base<engine::Behaviour>()
       .field("flag", &Sample::flag)

@@ -49,6 +49,8 @@ class Target : public engine::Behaviour {
   engine::Handle<engine::SceneObject> aimedAt;
   void ping() { ++pings; }
   void aim(engine::Handle<engine::SceneObject> at) { aimedAt = at; }
+  TunePtr played;
+  void play(TunePtr tune) { played = std::move(tune); }
   void pingWith(int n) { last = n; }
   void say(std::string s) { said = std::move(s); }
 

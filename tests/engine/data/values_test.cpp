@@ -110,9 +110,11 @@ TEST_F(Values, ReferencesAndCalls) {
   EXPECT_EQ(sample->call.operation, "pingWith");
   ASSERT_TRUE(sample->call.invoke());
   EXPECT_EQ(callee->last, 9);
-  ASSERT_EQ(sample->calls.size(), 2u);
+  ASSERT_EQ(sample->calls.size(), 3u);
   ASSERT_TRUE(sample->calls[0].invoke());
   ASSERT_TRUE(sample->calls[1].invoke());
+  ASSERT_TRUE(sample->calls[2].invoke());  // a resource argument, by name
+  EXPECT_EQ(callee->played, tuneNamed("chime"));
   EXPECT_EQ(callee->pings, 1);
   EXPECT_EQ(callee->said, "halo");
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -20,11 +21,91 @@ bool queryable(const btBroadphaseProxy* proxy, LayerMask mask) {
   return !isTriggerBody(o) && (layerBit(o) & mask) != 0;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+// The nearest queryable shape along a ray. Boxes and spheres are met by exact tests here, which
+// are several times cheaper than Bullet's general convex ray cast; other shapes go to Bullet. A ray
+// that starts inside a convex shape does not hit it (Bullet's own casts agree).
+struct RayCollector : btBroadphaseRayCallback {
+  btVector3 from, to;
   LayerMask mask;
-  RayCallback(const btVector3& from, const btVector3& to, LayerMask m) : ClosestRayResultCallback(from, to), mask(m) {}
-  // Bullet's ray against a convex shape it starts inside reports no hit, as the contract wants.
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return queryable(proxy, mask); }
+  btScalar best = 1;  // fraction of from..to
+  const btCollisionObject* hit = nullptr;
+  btVector3 normal{0, 0, 0};
+
+  RayCollector(const btVector3& f, const btVector3& t, LayerMask m) : from(f), to(t), mask(m) {
+    const btVector3 dir = (t - f).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(t - f);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!queryable(proxy, mask)) return true;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    btScalar f;
+    btVector3 n;
+    if (test(o, f, n) && f < best) {
+      best = f;
+      hit = o;
+      normal = n;
+    }
+    return true;
+  }
+
+  bool test(const btCollisionObject* o, btScalar& fraction, btVector3& n) const {
+    const btTransform& x = o->getWorldTransform();
+    const btCollisionShape* shape = o->getCollisionShape();
+    const int kind = shape->getShapeType();
+    if (kind == BOX_SHAPE_PROXYTYPE) {
+      // Slabs in the box's own frame.
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 a = x.invXform(from), d = x.getBasis().transpose() * (to - from);
+      btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+          if (a[i] < -half[i] || a[i] > half[i]) return false;
+          continue;
+        }
+        btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+          enter = t0;
+          axis = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+      }
+      if (axis < 0 || enter <= 0 || enter > 1) return false;
+      btVector3 local(0, 0, 0);
+      local[axis] = d[axis] > 0 ? -1 : 1;
+      fraction = enter;
+      n = x.getBasis() * local;
+      return true;
+    }
+    if (kind == SPHERE_SHAPE_PROXYTYPE) {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const btVector3 d = to - from, m = from - x.getOrigin();
+      const btScalar dd = d.dot(d), b = m.dot(d), c = m.dot(m) - r * r;
+      if (c <= 0) return false;  // starts inside
+      const btScalar disc = b * b - dd * c;
+      if (b > 0 || disc < 0) return false;
+      const btScalar t = (-b - std::sqrt(disc)) / dd;
+      if (t > 1) return false;
+      fraction = t;
+      n = (m + d * t).normalized();
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback single(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
+                                    shape, x, single);
+    if (!single.hasHit()) return false;
+    fraction = single.m_closestHitFraction;
+    n = single.m_hitNormalWorld.normalized();
+    return true;
+  }
 };
 
 // Real overlaps (contact points at or below zero distance) of one object against the world.
@@ -122,6 +203,7 @@ bool World::place(Collider& c) {
   const glm::vec3 centre = t.transformPoint(c.localCentre());
   b.object.setWorldTransform(btTransform(toBt(c.shapeRotation()), toBt(centre)));
   if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
+  b.changed = generation;
   return true;
 }
 
@@ -135,6 +217,8 @@ void World::add(Collider& c) {
   world.addCollisionObject(&b.object, 1, 0);
   world.updateSingleAabb(&b.object);
   b.inWorld = true;
+  b.changed = generation;
+  treeDirty = true;
   ++inWorldCount;
 }
 
@@ -166,10 +250,15 @@ void Physics::sync() {
     b.object.setUserIndex(c->isTrigger ? triggerMark : 0);
     if (World::moved(*c) || c->shapeKey() != b.key) w.place(*c);
   }
+  if (w.treeDirty) {
+    // Bullet rebalances its tree only in a simulation step, which this world never takes.
+    w.broadphase.optimize();
+    w.treeDirty = false;
+  }
 }
 
 void Physics::syncIfStale() {
-  if (world_->syncedFrame != engine_.time().frame) sync();
+  if (world_->syncedFrame != engine_.time().frame || world_->treeDirty) sync();
 }
 
 std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -179,15 +268,15 @@ std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::v
   syncIfStale();
   const float reach = std::min(maxDistance, 1e6f);
   const glm::vec3 end = origin + direction / length * reach;
-  RayCallback cb(toBt(origin), toBt(end), mask);
-  world_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
-  if (!cb.hasHit()) return std::nullopt;
+  RayCollector cb(toBt(origin), toBt(end), mask);
+  world_->broadphase.rayTest(cb.from, cb.to, cb);
+  if (!cb.hit) return std::nullopt;
   RaycastHit hit;
-  hit.collider = colliderOf(cb.m_collisionObject);
+  hit.collider = colliderOf(cb.hit);
   hit.object = &hit.collider->object();
-  hit.point = toGlm(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * reach;
+  hit.point = toGlm(cb.from.lerp(cb.to, cb.best));
+  hit.normal = toGlm(cb.normal);
+  hit.distance = cb.best * reach;
   return hit;
 }
 
@@ -222,33 +311,63 @@ void Physics::step() {
   sync();
   World& w = *world_;
 
-  // Which pairs overlap now.
-  std::vector<Pair> now;
-  std::vector<const btCollisionObject*> found;
+  // Which pairs overlap now: bounds from the broadphase, then shape tests where either side has
+  // changed since the last answer.
+  struct Bounds : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    std::vector<const btCollisionObject*>* out;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (o != self) out->push_back(o);
+      return true;
+    }
+  };
+  std::vector<Pair>& now = w.now;
+  std::vector<const btCollisionObject*>& near = w.near;
+  std::vector<Body::Seen>& seen = w.seen;
+  now.clear();
   for (Collider* c : w.colliders) {
-    if (!c->isTrigger || !c->body_->inWorld) continue;
-    found.clear();
-    OverlapCallback cb(&c->body_->object, allLayers, true, false, &found);
-    w.world.contactTest(&c->body_->object, cb);
-    for (const btCollisionObject* o : found) {
+    Body& body = *c->body_;
+    if (!c->isTrigger || !body.inWorld) {
+      body.seen.clear();
+      continue;
+    }
+    near.clear();
+    Bounds bounds;
+    bounds.self = &body.object;
+    bounds.out = &near;
+    const btBroadphaseProxy* proxy = body.object.getBroadphaseHandle();
+    w.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, bounds);
+    seen.clear();
+    for (const btCollisionObject* o : near) {
       Collider* other = colliderOf(o);
+      const Body::Seen* before = nullptr;
+      for (const Body::Seen& s : body.seen)
+        if (s.other == o) before = &s;
+      if (before && body.changed < before->at && other->body_->changed < before->at) {
+        seen.push_back(*before);
+      } else {
+        OverlapCallback cb(&body.object, allLayers, true, true, nullptr);
+        w.world.contactPairTest(&body.object, const_cast<btCollisionObject*>(o), cb);
+        seen.push_back({o, cb.any, w.generation});
+      }
+      if (!seen.back().touching) continue;
       Collider* a = c->creationIndex() < other->creationIndex() ? c : other;
       Collider* b = a == c ? other : c;
       now.push_back({Handle<Collider>(a), Handle<Collider>(b), a->creationIndex(), b->creationIndex()});
     }
+    body.seen.swap(seen);
   }
+  ++w.generation;
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return !(x < y) && !(y < x); }),
             now.end());
 
   // Compare with the pairs of the last frame; silent pairs of inactive objects stay.
-  struct Event {
-    Pair pair;
-    bool enter;
-  };
-  std::vector<Event> events;
-  std::vector<Pair> next;
-  next.reserve(now.size() + w.pairs.size());
+  std::vector<ContactEvent>& events = w.events;
+  std::vector<Pair>& next = w.next;
+  events.clear();
+  next.clear();
   std::size_t i = 0, j = 0;
   auto ended = [&](const Pair& p) {
     Collider* a = p.a.get();
@@ -271,11 +390,13 @@ void Physics::step() {
       ++i;
     }
   }
-  w.pairs = std::move(next);
+  w.pairs.swap(next);
 
   // Reports go out after the bookkeeping, since handlers may disable, hide or destroy either
   // side. A collider disabled by an earlier report in this frame gets no further reports.
-  for (const Event& e : events) {
+  // Reports go from a copy: a handler that runs the step again must not pull the list away.
+  const std::vector<ContactEvent> due = events;
+  for (const ContactEvent& e : due) {
     Collider* a = e.pair.a.get();
     Collider* b = e.pair.b.get();
     if (!a || !b || !a->enabled() || !b->enabled()) continue;

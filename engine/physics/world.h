@@ -42,6 +42,17 @@ struct Body {
   Collider::ShapeKey key{};
   glm::vec3 scale{1};
   bool inWorld = false;
+  long long changed = 0;  // World::generation when last placed
+
+  // Trigger volumes: what their bounds overlapped at the last trigger step, and whether the shapes
+  // touched, tested at generation `at`. A pair neither of whose bodies changed since keeps its
+  // answer, so resting geometry costs no shape test per frame.
+  struct Seen {
+    const btCollisionObject* other;
+    bool touching;
+    long long at;
+  };
+  std::vector<Seen> seen;
 };
 
 // The user index of a body's collision object marks trigger volumes, which queries skip.
@@ -58,6 +69,11 @@ struct Pair {
 
 struct MeshData;
 
+struct ContactEvent {
+  Pair pair;
+  bool enter;
+};
+
 struct World {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -67,7 +83,15 @@ struct World {
   std::vector<Collider*> colliders;  // every collider that has a body, in creation order
   std::vector<Pair> pairs;           // overlapping pairs, sorted
   long long syncedFrame = -1;
+  long long generation = 1;  // counts trigger steps
+  bool treeDirty = false;     // colliders were added since the broadphase was last rebalanced
   int inWorldCount = 0;
+
+  // Scratch of the trigger step, kept to spare allocations each frame.
+  std::vector<Pair> now, next;
+  std::vector<ContactEvent> events;
+  std::vector<const btCollisionObject*> near;
+  std::vector<Body::Seen> seen;
 
   btSphereShape probeShape{1};
   btCollisionObject probe;

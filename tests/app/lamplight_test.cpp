@@ -44,6 +44,22 @@ class Lamplight : public ::testing::Test {
            ("lamplight-app-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    composeResources();
+  }
+
+  // The game's own resource folder with the fixture scenes added: whatever the game needs at
+  // every scene load (templates, tables) is there, as in a real run.
+  void composeResources() {
+    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
+    const fs::path res = dir_ / "resources";
+    fs::create_directories(res / "scenes");
+    for (const auto& e : fs::directory_iterator(assets))
+      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), res / e.path().filename());
+    for (const fs::path& folder : {assets / "scenes", fs::path(fixtures) / "resources" / "scenes"})
+      for (const auto& e : fs::directory_iterator(folder)) {
+        fs::remove(res / "scenes" / e.path().filename());
+        fs::create_symlink(e.path(), res / "scenes" / e.path().filename());
+      }
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -210,9 +226,10 @@ TEST_F(Lamplight, DumpWritesTheStateOfTheLoadedScenes) {
 }
 
 TEST_F(Lamplight, WithoutADisplayTheGameSaysItRunsHeadless) {
-  const Outcome r = run({"--resources", fixtures + "/resources", "--scene", "lamps", "--settings",
-                         (dir_ / "settings.json").string(), "--frames", "3", "--log", "game.log"},
-                        "game.log", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  const Outcome r =
+      run({"--resources", (dir_ / "resources").string(), "--scene", "lamps", "--settings",
+           (dir_ / "settings.json").string(), "--frames", "3", "--log", "game.log"},
+          "game.log", "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.log.substr(0, r.log.find('\n') + 1), "0\tinfo\tno display: the game runs headless\n");
   EXPECT_NE(r.log.find("3\tinfo\theadless run ended after 3 frames (0.05 s): the frame limit\n"),
@@ -220,14 +237,24 @@ TEST_F(Lamplight, WithoutADisplayTheGameSaysItRunsHeadless) {
       << r.log;
 }
 
-TEST_F(Lamplight, TheDemoSceneIsTheDefaultAndEndsByItself) {
-  // No --resources and no --scene: the repository's assets/ and its "menu".
-  const Outcome r =
-      run({"--headless", "--settings", (dir_ / "settings.json").string(), "--log", "game.log"});
+TEST_F(Lamplight, TheRepositorysAssetsAndMenuAreTheDefaults) {
+  const Outcome r = run({"--headless", "--settings", (dir_ / "settings.json").string(), "--log",
+                         "game.log", "--frames", "3"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.log.find("\tinfo\tquitting after 3 s\n"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("info\theadless run ended after 181 frames (3.01667 s): the game quit"),
+  EXPECT_EQ(r.log.find("\terror\t"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("3\tinfo\theadless run ended after 3 frames (0.05 s): the frame limit\n"),
             std::string::npos)
+      << r.log;
+}
+
+TEST_F(Lamplight, ARunWithoutLimitsEndsWhenTheGameQuits) {
+  // The fixture scene's timer quits after 4 s of scaled time.
+  const Outcome r = game({"--scene", "lamps"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.log.find("241\tinfo\tquitting after 4 s\n"), std::string::npos) << r.log;
+  EXPECT_NE(
+      r.log.find("241\tinfo\theadless run ended after 241 frames (4.01667 s): the game quit\n"),
+      std::string::npos)
       << r.log;
 }
 

@@ -59,7 +59,9 @@ int house(engine::Scene& s) {
       const glm::vec3 c(-8 + 4.0f * i, 0, -5 + 5.0f * j);
       box(s, n, c + glm::vec3(-1.4f, 0.75f, -1.9f), {1.0f, 0.05f, 0.7f});
       for (int k = 0; k < 4; ++k)
-        box(s, n, c + glm::vec3(-1.4f + ((k & 1) ? 0.45f : -0.45f), 0.37f, -1.9f + ((k & 2) ? 0.3f : -0.3f)),
+        box(s, n,
+            c + glm::vec3(-1.4f + ((k & 1) ? 0.45f : -0.45f), 0.37f,
+                          -1.9f + ((k & 2) ? 0.3f : -0.3f)),
             {0.06f, 0.74f, 0.06f});
       box(s, n, c + glm::vec3(1.45f, 0.25f, -1.8f), {0.9f, 0.5f, 1.4f});
       box(s, n, c + glm::vec3(1.45f, 0.6f, -2.45f), {0.9f, 0.6f, 0.08f});
@@ -83,7 +85,8 @@ class HouseScene : public engine::SceneSource {
     boxes = house(into);
     return true;
   }
-  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
+  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&,
+                                     std::string&) override {
     return nullptr;
   }
 };
@@ -121,12 +124,14 @@ void LoadHouseCache(benchmark::State& state) {
     o.resources = root.string();
     House h(o, true);
     h.nav.rebuild();
-    if (h.nav.source() != engine::nav::MeshSource::Cache) state.SkipWithError("the cache did not load");
+    if (h.nav.source() != engine::nav::MeshSource::Cache)
+      state.SkipWithError("the cache did not load");
     for (auto _ : state) {
       h.nav.rebuild();
       benchmark::DoNotOptimize(h.nav.hasMesh());
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(root / engine::nav::NavService::cacheFile("house")));
+    state.counters["bytes"] =
+        static_cast<double>(fs::file_size(root / engine::nav::NavService::cacheFile("house")));
   }
   fs::remove_all(root);
 }

@@ -52,13 +52,17 @@ void markSolids(const Geometry& geometry, const BuildSettings& s, rcCompactHeigh
   const float cs = chf.cs, ch = chf.ch;
   for (const SolidBox& box : geometry.solids) {
     int x0 = std::max(0, static_cast<int>(std::floor((box.boundsMin.x - chf.bmin[0]) / cs)));
-    int x1 = std::min(chf.width - 1, static_cast<int>(std::floor((box.boundsMax.x - chf.bmin[0]) / cs)));
+    int x1 =
+        std::min(chf.width - 1, static_cast<int>(std::floor((box.boundsMax.x - chf.bmin[0]) / cs)));
     int z0 = std::max(0, static_cast<int>(std::floor((box.boundsMin.z - chf.bmin[2]) / cs)));
-    int z1 = std::min(chf.height - 1, static_cast<int>(std::floor((box.boundsMax.z - chf.bmin[2]) / cs)));
+    int z1 = std::min(chf.height - 1,
+                      static_cast<int>(std::floor((box.boundsMax.z - chf.bmin[2]) / cs)));
     for (int z = z0; z <= z1; ++z) {
       for (int x = x0; x <= x1; ++x) {
         float low, high;
-        if (!verticalSpan(box, chf.bmin[0] + (x + 0.5f) * cs, chf.bmin[2] + (z + 0.5f) * cs, low, high)) continue;
+        if (!verticalSpan(box, chf.bmin[0] + (x + 0.5f) * cs, chf.bmin[2] + (z + 0.5f) * cs, low,
+                          high))
+          continue;
         // A box's own top sits at `high` (rounded up a cell); a walkable pocket inside it lies at
         // least an agent height below that.
         const float top = box.obstacle ? high + 2.0f * ch : high - 0.5f * s.agentHeight;
@@ -75,7 +79,8 @@ void markSolids(const Geometry& geometry, const BuildSettings& s, rcCompactHeigh
 
 }  // namespace
 
-std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSettings& s, std::string& error) {
+std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSettings& s,
+                                         std::string& error) {
   if (const char* problem = s.problem()) {
     error = problem;
     return {};
@@ -114,13 +119,16 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
   }
 
   Owned<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                     cfg.cs, cfg.ch)) {
     error = "out of memory for the height field";
     return {};
   }
   std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.triangles.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, geometry.triangles.data(), areas.data(), ntris, *solid, cfg.walkableClimb)) {
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geometry.triangles.data(),
+                          ntris, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts, nverts, geometry.triangles.data(), areas.data(), ntris,
+                            *solid, cfg.walkableClimb)) {
     error = "the geometry could not be rasterized";
     return {};
   }
@@ -129,7 +137,8 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   Owned<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+  if (!chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
     error = "the compact height field could not be built";
     return {};
   }
@@ -141,7 +150,8 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
     return {};
   }
   Owned<rcContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+  if (!contours ||
+      !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     error = "the region outlines could not be built";
     return {};
   }
@@ -151,7 +161,8 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
     return {};
   }
   Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-  if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+  if (!detail || !rcBuildPolyMeshDetail(&ctx, *mesh, *chf, cfg.detailSampleDist,
+                                        cfg.detailSampleMaxError, *detail)) {
     error = "the surface detail could not be built";
     return {};
   }
@@ -164,7 +175,8 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
     return {};
   }
   // The default query filter rejects polygons without flags: every walkable one gets Walk.
-  for (int i = 0; i < mesh->npolys; ++i) mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < mesh->npolys; ++i)
+    mesh->flags[i] = mesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = mesh->verts;

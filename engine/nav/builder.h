@@ -10,6 +10,7 @@
 namespace engine::nav {
 
 // The mesh data, or empty with the reason in `error` (also when nothing is walkable).
-std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSettings& settings, std::string& error);
+std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSettings& settings,
+                                         std::string& error);
 
 }  // namespace engine::nav

@@ -14,7 +14,8 @@ namespace {
 constexpr int kQueryNodes = 4096;
 }  // namespace
 
-std::unique_ptr<DetourMesh> DetourMesh::create(const std::vector<unsigned char>& data, std::string& error) {
+std::unique_ptr<DetourMesh> DetourMesh::create(const std::vector<unsigned char>& data,
+                                               std::string& error) {
   std::unique_ptr<DetourMesh> m(new DetourMesh());
   if (data.size() < sizeof(dtMeshHeader)) {
     error = "the mesh data is too short";
@@ -32,17 +33,19 @@ std::unique_ptr<DetourMesh> DetourMesh::create(const std::vector<unsigned char>&
     error = "the mesh data is of another Detour version";
     return nullptr;
   }
-  if (header.vertCount < 0 || header.polyCount <= 0 || header.maxLinkCount < 0 || header.detailMeshCount < 0 ||
-      header.detailVertCount < 0 || header.detailTriCount < 0 || header.bvNodeCount < 0 || header.offMeshConCount < 0 ||
-      header.vertCount > 0xffff || header.polyCount > 0xffff) {
+  if (header.vertCount < 0 || header.polyCount <= 0 || header.maxLinkCount < 0 ||
+      header.detailMeshCount < 0 || header.detailVertCount < 0 || header.detailTriCount < 0 ||
+      header.bvNodeCount < 0 || header.offMeshConCount < 0 || header.vertCount > 0xffff ||
+      header.polyCount > 0xffff) {
     error = "the mesh data has impossible counts";
     return nullptr;
   }
   const std::size_t expected =
       dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * header.vertCount) +
       dtAlign4(sizeof(dtPoly) * header.polyCount) + dtAlign4(sizeof(dtLink) * header.maxLinkCount) +
-      dtAlign4(sizeof(dtPolyDetail) * header.detailMeshCount) + dtAlign4(sizeof(float) * 3 * header.detailVertCount) +
-      dtAlign4(4 * header.detailTriCount) + dtAlign4(sizeof(dtBVNode) * header.bvNodeCount) +
+      dtAlign4(sizeof(dtPolyDetail) * header.detailMeshCount) +
+      dtAlign4(sizeof(float) * 3 * header.detailVertCount) + dtAlign4(4 * header.detailTriCount) +
+      dtAlign4(sizeof(dtBVNode) * header.bvNodeCount) +
       dtAlign4(sizeof(dtOffMeshConnection) * header.offMeshConCount);
   if (expected != data.size()) {
     error = "the mesh data's size does not match its header";
@@ -90,10 +93,13 @@ int DetourMesh::polygonCount() const {
   return count;
 }
 
-bool DetourMesh::nearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& onMesh) const {
+bool DetourMesh::nearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref,
+                         glm::vec3& onMesh) const {
   ref = 0;
   float found[3];
-  if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, &filter_, &ref, found)) || !ref) return false;
+  if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, &filter_, &ref, found)) ||
+      !ref)
+    return false;
   // Detour picks among polygons whose bounds touch the box, so the closest point of the one it
   // picks may lie outside the box.
   const glm::vec3 off = glm::abs(glm::vec3(found[0], found[1], found[2]) - point);

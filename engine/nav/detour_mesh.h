@@ -15,7 +15,8 @@ namespace engine::nav {
 class DetourMesh {
  public:
   // Takes one-tile mesh data; nullptr, with the reason in `error`, when Detour rejects it.
-  static std::unique_ptr<DetourMesh> create(const std::vector<unsigned char>& data, std::string& error);
+  static std::unique_ptr<DetourMesh> create(const std::vector<unsigned char>& data,
+                                            std::string& error);
   ~DetourMesh();
   DetourMesh(const DetourMesh&) = delete;
   DetourMesh& operator=(const DetourMesh&) = delete;
@@ -25,7 +26,8 @@ class DetourMesh {
   int polygonCount() const;
 
   // The nearest point of the mesh within `halfExtents` of `point`; false if none is there.
-  bool nearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& onMesh) const;
+  bool nearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref,
+               glm::vec3& onMesh) const;
   // The mesh's height at `point` on polygon `ref`, or `point.y` where it has none.
   float height(dtPolyRef ref, const glm::vec3& point) const;
 

@@ -46,13 +46,15 @@ class Hasher {
 };
 
 glm::mat4 boxMatrix(const Transform& t, const glm::vec3& center, const glm::vec3& size) {
-  return t.localToWorld() * glm::translate(glm::mat4(1.0f), center) * glm::scale(glm::mat4(1.0f), size);
+  return t.localToWorld() * glm::translate(glm::mat4(1.0f), center) *
+         glm::scale(glm::mat4(1.0f), size);
 }
 
 }  // namespace
 
 void Geometry::addBox(const glm::mat4& boxToWorld, bool obstacle) {
-  static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                  {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
   glm::vec3 corner[8];
   glm::vec3 lo(1e30f), hi(-1e30f);
   for (int i = 0; i < 8; ++i) {
@@ -69,7 +71,8 @@ void Geometry::addBox(const glm::mat4& boxToWorld, bool obstacle) {
     for (int half = 0; half < 2; ++half) {
       int a = f[0], b = f[half ? 2 : 1], c = f[half ? 3 : 2];
       // Wind every face outwards, whatever the transform's handedness (a mirrored scale flips it).
-      if (glm::dot(faceNormal(corner[a], corner[b], corner[c]), faceMiddle - middle) < 0) std::swap(b, c);
+      if (glm::dot(faceNormal(corner[a], corner[b], corner[c]), faceMiddle - middle) < 0)
+        std::swap(b, c);
       triangles.insert(triangles.end(), {base + a, base + b, base + c});
     }
   }
@@ -84,7 +87,8 @@ void Geometry::addBox(const glm::mat4& boxToWorld, bool obstacle) {
   solids.push_back({inverse, lo, hi, obstacle});
 }
 
-void Geometry::addSurface(const glm::mat4& toWorld, const std::vector<glm::vec3>& local, const std::vector<int>& indices) {
+void Geometry::addSurface(const glm::mat4& toWorld, const std::vector<glm::vec3>& local,
+                          const std::vector<int>& indices) {
   const int base = static_cast<int>(vertices.size() / 3);
   std::vector<glm::vec3> world;
   world.reserve(local.size());
@@ -110,8 +114,10 @@ Geometry gatherGeometry(const Engine& engine) {
     }
     const int count = static_cast<int>(s->vertices.size());
     if (s->triangles.size() % 3 != 0 ||
-        std::any_of(s->triangles.begin(), s->triangles.end(), [count](int i) { return i < 0 || i >= count; })) {
-      log::warning(s->describe() + ": triangles must be three indices each, below the vertex count (" +
+        std::any_of(s->triangles.begin(), s->triangles.end(),
+                    [count](int i) { return i < 0 || i >= count; })) {
+      log::warning(s->describe() +
+                   ": triangles must be three indices each, below the vertex count (" +
                    std::to_string(count) + "); its mesh is left out of the navigation mesh");
       return;
     }

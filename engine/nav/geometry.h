@@ -31,7 +31,8 @@ struct Geometry {
   // A box given by its local-to-world matrix (mapping [-0.5, 0.5]^3 to the world).
   void addBox(const glm::mat4& boxToWorld, bool obstacle);
   // A surface whose triangles count from either side.
-  void addSurface(const glm::mat4& toWorld, const std::vector<glm::vec3>& local, const std::vector<int>& indices);
+  void addSurface(const glm::mat4& toWorld, const std::vector<glm::vec3>& local,
+                  const std::vector<int>& indices);
 };
 
 // The static navigation geometry of the engine's live scenes: every NavSurface and NavObstacle on

@@ -36,8 +36,8 @@ std::uint64_t checksum(const unsigned char* data, std::size_t size) {
   return h;
 }
 
-CacheRead readCache(const std::string& path, std::uint64_t inputHash, std::vector<unsigned char>& data,
-                    std::string& reason) {
+CacheRead readCache(const std::string& path, std::uint64_t inputHash,
+                    std::vector<unsigned char>& data, std::string& reason) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return CacheRead::Missing;
   std::ifstream in(path, std::ios::binary);
@@ -55,7 +55,8 @@ CacheRead readCache(const std::string& path, std::uint64_t inputHash, std::vecto
     return CacheRead::Damaged;
   }
   if (h.version != kVersion) {
-    reason = "it has format version " + std::to_string(h.version) + ", not " + std::to_string(kVersion);
+    reason =
+        "it has format version " + std::to_string(h.version) + ", not " + std::to_string(kVersion);
     return CacheRead::Damaged;
   }
   if (h.size == 0 || h.size > kMaxData) {
@@ -85,8 +86,8 @@ CacheRead readCache(const std::string& path, std::uint64_t inputHash, std::vecto
   return CacheRead::Loaded;
 }
 
-bool writeCache(const std::string& path, std::uint64_t inputHash, const std::vector<unsigned char>& data,
-                std::string& error) {
+bool writeCache(const std::string& path, std::uint64_t inputHash,
+                const std::vector<unsigned char>& data, std::string& error) {
   std::error_code ec;
   fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -104,7 +105,8 @@ bool writeCache(const std::string& path, std::uint64_t inputHash, const std::vec
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     out.flush();
     if (!out) {
       error = "cannot write " + temporary;

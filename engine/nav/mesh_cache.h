@@ -18,11 +18,11 @@ enum class CacheRead {
   Damaged,  // unreadable, truncated, or the checksum does not match; `reason` says which
 };
 
-CacheRead readCache(const std::string& path, std::uint64_t inputHash, std::vector<unsigned char>& data,
-                    std::string& reason);
+CacheRead readCache(const std::string& path, std::uint64_t inputHash,
+                    std::vector<unsigned char>& data, std::string& reason);
 // Writes through a temporary file and a rename, so a reader never sees half a file.
-bool writeCache(const std::string& path, std::uint64_t inputHash, const std::vector<unsigned char>& data,
-                std::string& error);
+bool writeCache(const std::string& path, std::uint64_t inputHash,
+                const std::vector<unsigned char>& data, std::string& error);
 
 std::uint64_t checksum(const unsigned char* data, std::size_t size);
 

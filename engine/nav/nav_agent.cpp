@@ -15,9 +15,9 @@
 namespace engine::nav {
 namespace {
 
-constexpr int kMaxPath = 512;     // polygons in a path
-constexpr int kMaxCorners = 8;    // corners looked ahead each step
-constexpr float kMovedBy = 1e-3f; // metres: an object moved further than this was moved by others
+constexpr int kMaxPath = 512;      // polygons in a path
+constexpr int kMaxCorners = 8;     // corners looked ahead each step
+constexpr float kMovedBy = 1e-3f;  // metres: an object moved further than this was moved by others
 
 glm::vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -42,7 +42,10 @@ NavAgent::~NavAgent() = default;
 
 namespace {
 // How far across and up or down from a point the mesh is looked for.
-glm::vec3 searchBox(const NavAgent& a) { return {std::max(1.0f, 2.0f * a.radius), std::max(0.5f, a.height), std::max(1.0f, 2.0f * a.radius)}; }
+glm::vec3 searchBox(const NavAgent& a) {
+  return {std::max(1.0f, 2.0f * a.radius), std::max(0.5f, a.height),
+          std::max(1.0f, 2.0f * a.radius)};
+}
 }  // namespace
 
 bool NavAgent::placeAt(NavService& service, const glm::vec3& point) {
@@ -90,8 +93,9 @@ bool NavAgent::plan(NavService& service, const glm::vec3& point) {
   glm::vec3 end;
   if (!mesh.nearest(point, searchBox(*this), endRef, end)) return false;
   int count = 0;
-  const dtStatus status = mesh.query().findPath(s.corridor.getFirstPoly(), endRef, s.corridor.getPos(), &end.x,
-                                                &mesh.filter(), s.path, &count, kMaxPath);
+  const dtStatus status =
+      mesh.query().findPath(s.corridor.getFirstPoly(), endRef, s.corridor.getPos(), &end.x,
+                            &mesh.filter(), s.path, &count, kMaxPath);
   // A partial path ends somewhere else: the point is not reachable from here.
   if (dtStatusFailed(status) || count == 0 || s.path[count - 1] != endRef) return false;
   s.corridor.setCorridor(&end.x, s.path, count);
@@ -117,7 +121,8 @@ void NavAgent::isStopped(bool stopped) {
 
 bool NavAgent::isOnNavMesh() const {
   NavService* service = NavService::of(engine());
-  return service && service->mesh() && state_->placed && state_->generation == service->generation();
+  return service && service->mesh() && state_->placed &&
+         state_->generation == service->generation();
 }
 
 bool NavAgent::Warp(glm::vec3 point) {
@@ -135,8 +140,8 @@ bool NavAgent::Warp(glm::vec3 point) {
 float NavAgent::measureRemaining(NavService& service) {
   State& s = *state_;
   DetourMesh& mesh = *service.mesh();
-  s.cornerCount = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, kMaxCorners, &mesh.query(),
-                                         &mesh.filter());
+  s.cornerCount = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, kMaxCorners,
+                                         &mesh.query(), &mesh.filter());
   glm::vec3 at = vec(s.corridor.getPos());
   float length = 0.0f;
   for (int i = 0; i < s.cornerCount; ++i) {
@@ -206,7 +211,8 @@ void NavAgent::turn(float dt) {
   const float delta = std::remainder(wanted - current, 360.0f);
   const float by = std::clamp(delta, -angularSpeed * dt, angularSpeed * dt);
   // About the world's vertical axis, so any lean of the object stays.
-  transform().rotation(glm::angleAxis(glm::radians(by), glm::vec3(0.0f, 1.0f, 0.0f)) * transform().rotation());
+  transform().rotation(glm::angleAxis(glm::radians(by), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                       transform().rotation());
 }
 
 void NavAgent::onDisable() { velocity_ = glm::vec3(0.0f); }
@@ -224,9 +230,10 @@ const bool registered = [] {
       .field("radius", &NavAgent::radius)
       .field("height", &NavAgent::height)
       .field("baseOffset", &NavAgent::baseOffset)
-      .property("isStopped", [](NavAgent& a) { return a.isStopped(); }, [](NavAgent& a, bool on) { a.isStopped(on); })
-      .property("destination", [](NavAgent& a) { return a.destination(); },
-                [](NavAgent& a, glm::vec3 p) { a.SetDestination(p); })
+      .property(
+          "isStopped", [](NavAgent& a) { return a.isStopped(); },
+          [](NavAgent& a, bool on) { a.isStopped(on); })
+      .property("destination", [](NavAgent& a) { return a.destination(); })
       .property("remainingDistance", [](NavAgent& a) { return a.remainingDistance(); })
       .property("velocity", [](NavAgent& a) { return a.velocity(); })
       .property("hasPath", [](NavAgent& a) { return a.hasPath(); })

@@ -7,6 +7,9 @@
 // towards where it is going at `angularSpeed`. Units: metres, seconds, degrees; scaled time, so
 // a time scale of 0 holds it.
 //
+// The mesh's heights lie up to one cell height (BuildSettings::cellHeight) above the surfaces
+// it was built from; `baseOffset` can take that up.
+//
 // The agent takes its place on the mesh from its object's position when it first moves, after
 // each mesh rebuild, and whenever something else has moved the object (that counts as a Warp).
 #pragma once
@@ -25,13 +28,13 @@ class NavAgent : public Behaviour {
   NavAgent();
   ~NavAgent() override;
 
-  float speed = 3.5f;            // metres per second at most
-  float acceleration = 8.0f;     // metres per second squared, for speeding up and braking
-  float angularSpeed = 120.0f;   // degrees per second
-  float stoppingDistance = 0.0f; // metres short of the destination where it comes to rest
-  float radius = 0.5f;           // metres; how far off the mesh a place or destination is looked for
-  float height = 2.0f;           // metres; as above, up and down
-  float baseOffset = 0.0f;       // metres from the mesh up to the object's position
+  float speed = 3.5f;         // metres per second at most
+  float acceleration = 8.0f;  // metres per second squared, for speeding up and braking; 0: at once
+  float angularSpeed = 120.0f;    // degrees per second
+  float stoppingDistance = 0.0f;  // metres short of the destination where it comes to rest
+  float radius = 0.5f;      // metres; how far off the mesh a place or destination is looked for
+  float height = 2.0f;      // metres; as above, up and down
+  float baseOffset = 0.0f;  // metres from the mesh up to the object's position
 
   // Plans a path to the point of the mesh nearest `point` and follows it. False, leaving the
   // current path and destination as they were, when no mesh is there or the point cannot be

@@ -15,7 +15,9 @@ class NavMeshSettings : public Component {
   float maxSlope = BuildSettings{}.maxSlope;
   float cellSize = BuildSettings{}.cellSize;
 
-  BuildSettings settings() const { return {agentRadius, agentHeight, maxClimb, maxSlope, cellSize}; }
+  BuildSettings settings() const {
+    return {agentRadius, agentHeight, maxClimb, maxSlope, cellSize};
+  }
 };
 
 }  // namespace engine::nav

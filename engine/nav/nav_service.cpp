@@ -23,7 +23,8 @@ std::unordered_map<const Engine*, NavService*>& services() {
 std::string safeFileName(const std::string& name) {
   std::string out;
   for (char c : name) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_';
     out += plain ? c : '_';
   }
   return out.empty() ? "_" : out;
@@ -31,7 +32,8 @@ std::string safeFileName(const std::string& name) {
 
 }  // namespace
 
-NavService::NavService(Engine& engine, BuildSettings settings) : engine_(engine), settings_(settings) {
+NavService::NavService(Engine& engine, BuildSettings settings)
+    : engine_(engine), settings_(settings) {
   services()[&engine] = this;
 }
 
@@ -59,7 +61,8 @@ void NavService::rebuild() {
   BuildSettings s = settings_;
   if (auto* overrides = engine_.find<NavMeshSettings>()) s = overrides->settings();
   const Geometry geometry = gatherGeometry(engine_);
-  const std::string sceneName = engine_.activeScene() ? engine_.activeScene()->name() : std::string("kept");
+  const std::string sceneName =
+      engine_.activeScene() ? engine_.activeScene()->name() : std::string("kept");
   if (geometry.empty()) return;  // a scene without walkable ground (a menu) needs no mesh
   if (const char* problem = s.problem()) {
     log::error("navigation mesh of scene \"" + sceneName + "\" not built: " + problem);
@@ -80,13 +83,17 @@ void NavService::rebuild() {
           source_ = MeshSource::Cache;
           return;
         }
-        log::warning("navigation cache \"" + path + "\" is damaged (" + error + "); building the mesh again");
+        log::warning("navigation cache \"" + path + "\" is damaged (" + error +
+                     "); building the mesh again");
         break;
       case CacheRead::Stale:
-        log::warning("navigation cache \"" + path + "\" is stale (the scene's geometry or settings changed); building the mesh again");
+        log::warning(
+            "navigation cache \"" + path +
+            "\" is stale (the scene's geometry or settings changed); building the mesh again");
         break;
       case CacheRead::Damaged:
-        log::warning("navigation cache \"" + path + "\" is damaged (" + reason + "); building the mesh again");
+        log::warning("navigation cache \"" + path + "\" is damaged (" + reason +
+                     "); building the mesh again");
         break;
       case CacheRead::Missing:
         break;
@@ -108,7 +115,8 @@ void NavService::rebuild() {
     log::warning("navigation cache not written: " + error);
 }
 
-bool NavService::nearestPoint(const glm::vec3& point, float reach, float height, glm::vec3& onMesh) const {
+bool NavService::nearestPoint(const glm::vec3& point, float reach, float height,
+                              glm::vec3& onMesh) const {
   if (!mesh_) return false;
   dtPolyRef ref;
   return mesh_->nearest(point, {reach, height, reach}, ref, onMesh);
@@ -118,7 +126,8 @@ void NavService::step() {
   const float dt = static_cast<float>(engine_.time().delta);
   engine_.findEach(reflect::typeOf<NavAgent>(), false, [&](Component* c) {
     auto* agent = static_cast<NavAgent*>(c);
-    if (agent->activeAndEnabled()) engine_.guarded(*agent, "navigation step", [&] { agent->advance(*this, dt); });
+    if (agent->activeAndEnabled())
+      engine_.guarded(*agent, "navigation step", [&] { agent->advance(*this, dt); });
   });
 }
 

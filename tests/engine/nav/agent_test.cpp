@@ -241,3 +241,49 @@ TEST(NavAgent, IsDrivenThroughTheMemberModelByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets its agent's destination to a target's position every frame, the way a chaser does.
+class Chase : public engine::Behaviour {
+ public:
+  engine::Handle<NavAgent> agent;
+  engine::Handle<engine::Transform> target;
+  int found = 0;
+
+ protected:
+  void onFrame() override {
+    if (agent && target && agent->SetDestination(target->position())) ++found;
+  }
+};
+
+const bool registered = [] {
+  engine::reflect::Class<Chase>("NavTestChase").base<engine::Behaviour>();
+  return true;
+}();
+
+TEST(NavAgent, ChasesAMovingTargetAroundTheWallWithADestinationSetEachFrame) {
+  World w;
+  w.load("room");
+  NavAgent& agent = w.agent({-5.0f, 0.0f, -4.0f});
+  agent.speed = 5.0f;
+  agent.stoppingDistance = 0.5f;
+  auto& runner = w.scene().createObject("Runner");
+  runner.transform().position({-6.0f, 1.0f, 5.0f});  // the centre of a body, a metre up
+  auto* chase = w.scene().createObject("Chaser").addComponent<Chase>();
+  chase->agent = &agent;
+  chase->target = &runner.transform();
+
+  bool caught = false;
+  for (int i = 0; i < 60 * 15 && !caught; ++i) {
+    // The runner walks slowly away along the far side of the wall.
+    runner.transform().position(runner.transform().position() + glm::vec3(0.01f, 0.0f, 0.0f));
+    w.frame();
+    caught = flatDistance(agent.transform().position(), runner.transform().position()) < 0.6f;
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_GT(agent.transform().position().z, 0.0f);
+  EXPECT_GT(chase->found, 0);
+}
+
+}  // namespace

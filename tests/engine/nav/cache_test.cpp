@@ -91,11 +91,25 @@ TEST_F(NavCache, ADamagedCacheIsIgnoredWithAWarningAndReplaced) {
   const Case cases[] = {
       {"empty", [](std::string) { return std::string(); }, "it is shorter than its header"},
       {"cut short", [](std::string s) { return s.substr(0, s.size() / 2); }, "it is truncated"},
-      {"a flipped byte in the mesh", [](std::string s) { s[s.size() / 2] ^= 0x5a; return s; },
+      {"a flipped byte in the mesh",
+       [](std::string s) {
+         s[s.size() / 2] ^= 0x5a;
+         return s;
+       },
        "its checksum does not match"},
-      {"another file", [](std::string s) { s.replace(0, 8, "NOTAMESH"); return s; }, "it is not a navigation mesh cache"},
-      {"bytes after the data", [](std::string s) { return s + "extra"; }, "it has bytes after its data"},
-      {"an impossible size", [](std::string s) { for (int i = 24; i < 32; ++i) s[i] = '\xff'; return s; },
+      {"another file",
+       [](std::string s) {
+         s.replace(0, 8, "NOTAMESH");
+         return s;
+       },
+       "it is not a navigation mesh cache"},
+      {"bytes after the data", [](std::string s) { return s + "extra"; },
+       "it has bytes after its data"},
+      {"an impossible size",
+       [](std::string s) {
+         for (int i = 24; i < 32; ++i) s[i] = '\xff';
+         return s;
+       },
        "its data size 18446744073709551615 is impossible"},
   };
   for (const Case& c : cases) {
@@ -122,13 +136,15 @@ TEST_F(NavCache, AStaleCacheIsRebuiltWithAWarning) {
     std::function<void(World&)> change;
   };
   const Case cases[] = {
-      {"a wall moved", [](World& w) {
+      {"a wall moved",
+       [](World& w) {
          w.source.scenes["room"] = [](engine::Scene& s) {
            navtest::room(s);
            s.find("WallRight")->transform().localPosition({9.0f, 1.25f, 1.0f});
          };
        }},
-      {"another agent radius", [](World& w) {
+      {"another agent radius",
+       [](World& w) {
          engine::nav::BuildSettings s;
          s.agentRadius = 0.3f;
          w.nav.settings(s);
@@ -142,9 +158,11 @@ TEST_F(NavCache, AStaleCacheIsRebuiltWithAWarning) {
     engine::log::Capture log;
     w.load("room");
     EXPECT_EQ(w.nav.source(), MeshSource::Built);
-    EXPECT_EQ(log.count("navigation cache \"" + file.string() +
-                        "\" is stale (the scene's geometry or settings changed); building the mesh again"),
-              1);
+    EXPECT_EQ(
+        log.count(
+            "navigation cache \"" + file.string() +
+            "\" is stale (the scene's geometry or settings changed); building the mesh again"),
+        1);
     EXPECT_NE(bytes(), before);
   }
 }

@@ -35,13 +35,14 @@ TEST(NavMesh, BoxTopsAreWalkableButNotTheirInsidesNorObstacles) {
     glm::vec3 point;
     bool walkable;
   };
-  for (Case c : {Case{"the floor", {-6.0f, 0.0f, 5.0f}, true},
-                 Case{"the top of a step", {-6.0f, 0.3f, 0.0f}, true},
-                 Case{"the top of an obstacle", {-1.0f, 0.3f, 0.0f}, false},
-                 Case{"the floor beside an obstacle, within the agent radius", {-1.0f, 0.0f, 1.55f}, false},
-                 Case{"the floor inside a solid pillar", {4.0f, 0.0f, 0.0f}, false},
-                 Case{"the top of the pillar", {4.0f, 3.0f, 0.0f}, true},
-                 Case{"the top of a mirrored box", {4.0f, 0.5f, 5.0f}, true}}) {
+  for (Case c :
+       {Case{"the floor", {-6.0f, 0.0f, 5.0f}, true},
+        Case{"the top of a step", {-6.0f, 0.3f, 0.0f}, true},
+        Case{"the top of an obstacle", {-1.0f, 0.3f, 0.0f}, false},
+        Case{"the floor beside an obstacle, within the agent radius", {-1.0f, 0.0f, 1.55f}, false},
+        Case{"the floor inside a solid pillar", {4.0f, 0.0f, 0.0f}, false},
+        Case{"the top of the pillar", {4.0f, 3.0f, 0.0f}, true},
+        Case{"the top of a mirrored box", {4.0f, 0.5f, 5.0f}, true}}) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(walkableAt(w, c.point), c.walkable);
   }
@@ -61,7 +62,8 @@ TEST(NavMesh, RampsAreWalkedUpWhereTheSlopeAllowsIt) {
       // A plank rising towards +Z onto the platform's edge at z = 3, y = 2.
       const float run = 2.0f / std::tan(glm::radians(c.degrees));
       const float length = std::sqrt(run * run + 4.0f) + 0.4f;
-      box(s, "Ramp", {0.0f, 1.0f - 0.05f, 3.0f - run * 0.5f}, {2.0f, 0.1f, length}, false, {-c.degrees, 0.0f, 0.0f});
+      box(s, "Ramp", {0.0f, 1.0f - 0.05f, 3.0f - run * 0.5f}, {2.0f, 0.1f, length}, false,
+          {-c.degrees, 0.0f, 0.0f});
     };
     w.load("ramp");
     NavAgent& agent = w.agent({0.0f, 0.0f, -5.0f});
@@ -91,9 +93,11 @@ TEST(NavMesh, OpenSurfacesCountFromEitherSideAndBadIndicesAreLeftOut) {
     engine::log::Capture log;
     w.load("plate");
     EXPECT_EQ(walkableAt(w, {2.0f, 1.0f, 0.0f}), c.walkable);
-    EXPECT_EQ(log.count("Plate (NavSurface): triangles must be three indices each, below the vertex count (4); "
-                        "its mesh is left out of the navigation mesh"),
-              c.walkable ? 0 : 1);
+    EXPECT_EQ(
+        log.count(
+            "Plate (NavSurface): triangles must be three indices each, below the vertex count (4); "
+            "its mesh is left out of the navigation mesh"),
+        c.walkable ? 0 : 1);
   }
 }
 
@@ -107,7 +111,8 @@ TEST(NavMesh, SceneSettingsDecideWhichGapsAnAgentFitsThrough) {
     World w;
     w.source.scenes["wide"] = [c](engine::Scene& s) {
       navtest::room(s);
-      s.createObject("Navigation").addComponent<engine::nav::NavMeshSettings>()->agentRadius = c.agentRadius;
+      s.createObject("Navigation").addComponent<engine::nav::NavMeshSettings>()->agentRadius =
+          c.agentRadius;
     };
     w.load("wide");
     ASSERT_TRUE(w.nav.hasMesh());
@@ -124,12 +129,15 @@ TEST(NavMesh, SettingsThatCannotBeBuiltWithAreAnErrorAndLeaveNoMesh) {
   engine::log::Capture log;
   w.load("room");
   EXPECT_FALSE(w.nav.hasMesh());
-  EXPECT_TRUE(log.contains("navigation mesh of scene \"room\" not built: cellSize must be between 0.01 and 2 metres"));
+  EXPECT_TRUE(log.contains(
+      "navigation mesh of scene \"room\" not built: cellSize must be between 0.01 and 2 metres"));
 }
 
 TEST(NavMesh, EachSceneLoadBuildsTheMeshOfTheNewScene) {
   World w;
-  w.source.scenes["yard"] = [](engine::Scene& s) { box(s, "Yard", {50.0f, -0.1f, 0.0f}, {10.0f, 0.2f, 10.0f}); };
+  w.source.scenes["yard"] = [](engine::Scene& s) {
+    box(s, "Yard", {50.0f, -0.1f, 0.0f}, {10.0f, 0.2f, 10.0f});
+  };
   w.load("room");
   const long long first = w.nav.generation();
   EXPECT_TRUE(walkableAt(w, {-5.0f, 0.0f, -4.0f}));

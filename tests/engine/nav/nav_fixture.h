@@ -16,7 +16,8 @@ class CodeScenes : public engine::SceneSource {
  public:
   std::map<std::string, std::function<void(engine::Scene&)>> scenes;
 
-  bool buildScene(engine::Engine&, const std::string& name, engine::Scene& into, std::string& error) override {
+  bool buildScene(engine::Engine&, const std::string& name, engine::Scene& into,
+                  std::string& error) override {
     auto it = scenes.find(name);
     if (it == scenes.end()) {
       error = "no scene named " + name;
@@ -33,8 +34,9 @@ class CodeScenes : public engine::SceneSource {
 };
 
 // A box of walkable geometry (or an obstacle) placed by its object's transform.
-inline engine::SceneObject& box(engine::Scene& scene, const std::string& name, glm::vec3 position, glm::vec3 size,
-                                bool obstacle = false, glm::vec3 euler = glm::vec3(0.0f)) {
+inline engine::SceneObject& box(engine::Scene& scene, const std::string& name, glm::vec3 position,
+                                glm::vec3 size, bool obstacle = false,
+                                glm::vec3 euler = glm::vec3(0.0f)) {
   auto& o = scene.createObject(name);
   o.transform().localPosition(position);
   o.transform().localEulerAngles(euler);
@@ -60,7 +62,8 @@ struct World {
   static constexpr double step = 1.0 / 60.0;
 
   explicit World(engine::EngineOptions options = {})
-      : engine(std::move(options)), nav((engine::log::setConsole(false), engine::nav::attach(engine))) {
+      : engine(std::move(options)),
+        nav((engine::log::setConsole(false), engine::nav::attach(engine))) {
     engine.setSceneSource(&source);
     source.scenes["room"] = room;
   }
@@ -81,6 +84,8 @@ struct World {
   }
 };
 
-inline float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+inline float flatDistance(glm::vec3 a, glm::vec3 b) {
+  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 }  // namespace navtest

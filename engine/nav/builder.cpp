@@ -108,6 +108,12 @@ std::vector<unsigned char> buildMeshData(const Geometry& geometry, const BuildSe
   const float* verts = geometry.vertices.data();
   const int nverts = static_cast<int>(geometry.vertices.size() / 3);
   const int ntris = geometry.triangleCount();
+  for (float v : geometry.vertices) {
+    if (!std::isfinite(v)) {
+      error = "the geometry has a coordinate that is not a finite number";
+      return {};
+    }
+  }
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
   // Room above the highest top for the spans that stand on it.
   cfg.bmax[1] += s.agentHeight + cfg.ch;

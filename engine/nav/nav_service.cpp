@@ -1,5 +1,6 @@
 #include "engine/nav/nav_service.h"
 
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -20,6 +21,8 @@ std::unordered_map<const Engine*, NavService*>& services() {
   return map;
 }
 
+// Scene names may hold any character; file names here only plain ones. A name that had to be
+// changed gets a hash of the original, so that "a/b" and "a_b" keep apart.
 std::string safeFileName(const std::string& name) {
   std::string out;
   for (char c : name) {
@@ -27,7 +30,11 @@ std::string safeFileName(const std::string& name) {
                  c == '-' || c == '_';
     out += plain ? c : '_';
   }
-  return out.empty() ? "_" : out;
+  if (out == name && !out.empty()) return out;
+  const auto hash = checksum(reinterpret_cast<const unsigned char*>(name.data()), name.size());
+  char suffix[20];
+  std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(hash & 0xffffffffu));
+  return out + suffix;
 }
 
 }  // namespace

@@ -175,7 +175,10 @@ TEST_F(NavCache, ScenesKeepTheirOwnCacheFiles) {
   w.load("room");
   w.load("yard/outside");
   EXPECT_TRUE(fs::is_regular_file(file));
-  EXPECT_TRUE(fs::is_regular_file(root / "navmesh/yard_outside.navmesh"));
+  const std::string yard = engine::nav::NavService::cacheFile("yard/outside");
+  EXPECT_TRUE(fs::is_regular_file(root / yard));
+  EXPECT_EQ(yard.rfind("navmesh/yard_outside-", 0), 0u);
+  EXPECT_NE(yard, engine::nav::NavService::cacheFile("yard_outside"));
   w.load("room");
   EXPECT_EQ(w.nav.source(), MeshSource::Cache);
 }

@@ -2,6 +2,8 @@
 // open surfaces, per-scene settings and rebuilds on scene loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "nav_fixture.h"
 
@@ -121,16 +123,35 @@ TEST(NavMesh, SceneSettingsDecideWhichGapsAnAgentFitsThrough) {
   }
 }
 
-TEST(NavMesh, SettingsThatCannotBeBuiltWithAreAnErrorAndLeaveNoMesh) {
-  World w;
-  engine::nav::BuildSettings bad;
-  bad.cellSize = 0.0f;
-  w.nav.settings(bad);
-  engine::log::Capture log;
-  w.load("room");
-  EXPECT_FALSE(w.nav.hasMesh());
-  EXPECT_TRUE(log.contains(
-      "navigation mesh of scene \"room\" not built: cellSize must be between 0.01 and 2 metres"));
+TEST(NavMesh, InputThatCannotBeBuiltWithLeavesNoMeshAndSaysWhy) {
+  struct Case {
+    const char* what;
+    float cellSize;
+    float floorX;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no cell size", 0.0f, 0.0f,
+       "navigation mesh of scene \"room\" not built: cellSize must be between 0.01 and 2 metres"},
+      {"a position that is not a number", 0.2f, NAN,
+       "navigation mesh of scene \"room\" not built: the geometry has a coordinate that is not a "
+       "finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    engine::nav::BuildSettings settings;
+    settings.cellSize = c.cellSize;
+    w.nav.settings(settings);
+    w.source.scenes["room"] = [&c](engine::Scene& s) {
+      navtest::room(s);
+      s.find("Floor")->transform().localPosition({c.floorX, -0.1f, 0.0f});
+    };
+    engine::log::Capture log;
+    w.load("room");
+    EXPECT_FALSE(w.nav.hasMesh());
+    EXPECT_EQ(log.count(c.message), 1);
+  }
 }
 
 TEST(NavMesh, EachSceneLoadBuildsTheMeshOfTheNewScene) {

@@ -9,7 +9,11 @@ namespace engine {
 
 namespace {
 
-Engine* currentEngine = nullptr;
+// Engines in the order they were made; the newest one still alive is the current one.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 std::vector<std::pair<std::string, std::function<void(Engine&)>>>& startupHooks() {
   static std::vector<std::pair<std::string, std::function<void(Engine&)>>> hooks;
@@ -30,15 +34,15 @@ Engine::Engine(EngineOptions options)
       random_(options_.seed),
       kept_(std::make_unique<Scene>(*this, "kept")) {
   kept_->live_ = true;
-  currentEngine = this;
+  liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
   shutdown();
-  if (currentEngine == this) currentEngine = nullptr;
+  std::erase(liveEngines(), this);
 }
 
-Engine* Engine::current() { return currentEngine; }
+Engine* Engine::current() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
 
 void Engine::addStartupHook(std::string name, std::function<void(Engine&)> hook) {
   startupHooks().emplace_back(std::move(name), std::move(hook));
@@ -142,6 +146,8 @@ void Engine::shutdown() {
   tasks_.clear();
   delayed_.clear();
   active_.reset();
+  systems_.clear();
+  while (!services_.empty()) services_.pop_back();
 }
 
 void Engine::mergeJoining() {

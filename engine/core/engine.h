@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -141,6 +142,22 @@ class Engine {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
+  // Per-engine services (a physics world, a mixer, a navigation mesh): made by their attach
+  // functions, found by type, and destroyed in shutdown() after the scenes, newest first.
+  template <class T>
+  T* service() const {
+    for (auto& [id, p] : services_)
+      if (id == std::type_index(typeid(T))) return static_cast<T*>(p.get());
+    return nullptr;
+  }
+  template <class T, class... Args>
+  T& addService(Args&&... args) {
+    if (T* existing = service<T>()) return *existing;
+    auto made = std::make_shared<T>(std::forward<Args>(args)...);
+    services_.emplace_back(std::type_index(typeid(T)), made);
+    return *made;
+  }
+
   // Calls a component's lifecycle or frame function, catching and logging what escapes it.
   template <class F>
   void guarded(Component& component, const char* what, F&& call);
@@ -220,6 +237,7 @@ class Engine {
   std::vector<std::shared_ptr<detail::Task>> tasks_;
   std::vector<std::unique_ptr<Delayed>> delayed_;
   std::vector<Object*> doomed_;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
 
 template <class F>

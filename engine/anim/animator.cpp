@@ -69,6 +69,7 @@ bool Animator::definition(const std::string& name) {
 }
 
 void Animator::runtimeDefinition(std::shared_ptr<const StateMachineDefinition> definition) {
+  if (definition == definition_) return;  // the same one again changes nothing, playback included
   std::vector<Values> values;
   if (definition) {
     values.resize(definition->parameters.size());

@@ -61,6 +61,7 @@ class Animator : public Behaviour {
   // Swaps to the definition of that name. Parameters that exist in both with the same type keep
   // their values, the others take their defaults; every layer restarts in its default state. A
   // definition that cannot be read is logged as an error and the current one stays. "" clears.
+  // Setting the definition already in use changes nothing.
   bool definition(const std::string& name);
   // The definition itself: the same object for every animator that uses that name.
   const std::shared_ptr<const StateMachineDefinition>& runtimeDefinition() const { return definition_; }

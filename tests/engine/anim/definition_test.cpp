@@ -135,3 +135,23 @@ TEST(AnimationDefinitions, SceneDataSetsTheDefinitionByNameAndLearnsOfBadNames) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimationService, EachEngineHasItsOwnStoreAndOneStep) {
+  World first;
+  World second;
+  first.write("animation/rig.json", R"({"layers": [{"states": [{"name": "one"}]}]})");
+  second.write("animation/rig.json", R"({"layers": [{"states": [{"name": "two"}]}]})");
+  Animator& a = first.animated("rig");
+  Animator& b = second.animated("rig");
+  EXPECT_EQ(a.GetCurrentState().name, "one");
+  EXPECT_EQ(b.GetCurrentState().name, "two");
+  EXPECT_NE(Library::of(first.engine), Library::of(second.engine));
+
+  engine::anim::attach(first.engine);  // a second attach adds no second step
+  first.frame();
+  EXPECT_DOUBLE_EQ(a.GetCurrentState().normalizedTime, 1.0 / 64);
+}
+
+}  // namespace

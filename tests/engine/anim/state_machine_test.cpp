@@ -247,6 +247,13 @@ TEST(AnimatorStates, SwappingTheDefinitionKeepsParametersThatStillExist) {
   EXPECT_TRUE(a.GetBool("gerak"));
   EXPECT_FLOAT_EQ(a.GetFloat("speed"), 1.5f);
   EXPECT_EQ(a.GetInteger("mode"), 2);
+
+  w.frame(3);
+  const auto before = a.GetCurrentState();
+  EXPECT_TRUE(a.definition("walker"));  // the one in use: nothing restarts
+  EXPECT_EQ(a.GetCurrentState().name, before.name);
+  EXPECT_DOUBLE_EQ(a.GetCurrentState().normalizedTime, before.normalizedTime);
+  EXPECT_GT(before.normalizedTime, 0);
 }
 
 TEST(AnimatorStates, ParametersListInOrderWithTheirHashes) {

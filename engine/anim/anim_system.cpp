@@ -10,11 +10,9 @@
 namespace engine::anim {
 
 void attach(Engine& engine) {
-  if (Library::of(engine)) return;
-  // The step owns the store, so both go when the engine drops its services.
-  auto library = std::make_shared<Library>(engine.resources());
-  library->serve(engine);
-  engine.addSystem(Stage::Simulation, [library](Engine& e) {
+  if (engine.service<Library>()) return;
+  engine.addService<Library>(engine.resources());
+  engine.addSystem(Stage::Simulation, [](Engine& e) {
     const Time& time = e.time();
     // Players first: a state they start is evaluated in the same frame.
     e.findEach(reflect::typeOf<Timeline>(), false, [&](Component* c) {

@@ -1,19 +1,11 @@
 #include "engine/anim/library.h"
 
-#include <unordered_map>
-
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 
 namespace engine::anim {
 
 namespace {
-
-// Engines that have a library; entries go with their library, which goes with its engine.
-std::unordered_map<const Engine*, Library*>& served() {
-  static std::unordered_map<const Engine*, Library*> map;
-  return map;
-}
 
 // A name is a relative path inside the resource folder: no absolute paths, no "..", no
 // backslashes (which mean nothing on some systems and a separator on others).
@@ -39,22 +31,7 @@ std::string kindOf(const Reader& r, const Reader::Json& j, const std::string& fa
 
 }  // namespace
 
-Library::~Library() {
-  if (engine_) {
-    auto it = served().find(engine_);
-    if (it != served().end() && it->second == this) served().erase(it);
-  }
-}
-
-Library* Library::of(const Engine& engine) {
-  auto it = served().find(&engine);
-  return it == served().end() ? nullptr : it->second;
-}
-
-void Library::serve(const Engine& engine) {
-  engine_ = &engine;
-  served()[&engine] = this;
-}
+Library* Library::of(const Engine& engine) { return engine.service<Library>(); }
 
 bool Library::readDocument(const std::string& file, const std::string& kind, std::string& text,
                            std::string& error) const {

@@ -26,17 +26,14 @@ class Library {
   explicit Library(const Resources& resources) : resources_(resources) {}
   Library(const Library&) = delete;
   Library& operator=(const Library&) = delete;
-  ~Library();
 
   // Each returns nullptr and sets `error` ("FILE: PLACE: what") when the definition cannot be had.
   std::shared_ptr<const StateMachineDefinition> stateMachine(const std::string& name, std::string& error);
   std::shared_ptr<const Clip> clip(const std::string& name, std::string& error);
   std::shared_ptr<const TimelineDefinition> timeline(const std::string& name, std::string& error);
 
-  // The library of an engine that attach() has set up, or nullptr.
+  // The library of an engine that attach() has set up (an engine service), or nullptr.
   static Library* of(const Engine& engine);
-  // Makes this the library of `engine` until it is destroyed.
-  void serve(const Engine& engine);
 
  private:
   template <class T>
@@ -47,7 +44,6 @@ class Library {
   bool readDocument(const std::string& file, const std::string& kind, std::string& text, std::string& error) const;
 
   const Resources& resources_;
-  const Engine* engine_ = nullptr;
   std::map<std::string, Entry<StateMachineDefinition>> machines_;
   std::map<std::string, Entry<Clip>> clips_;
   std::map<std::string, Entry<TimelineDefinition>> timelines_;

@@ -1,6 +1,6 @@
 // A character controller: an upright capsule that moves only when asked, by Move().
 //
-// Move collides with every collider that is not a trigger volume (its own layer rules aside),
+// Move collides with every collider that is not a trigger volume, whatever its layer, and
 // slides along walls, climbs steps up to `stepOffset` metres, walks up and down slopes up to
 // `slopeLimit` degrees from level (steeper ones act as walls, and it slides down them), and keeps
 // `skinWidth` metres clear of what it touches. It starts each move by stepping out of anything

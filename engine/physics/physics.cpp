@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
@@ -53,6 +52,58 @@ struct RayCollector : btBroadphaseRayCallback {
     return true;
   }
 
+  // The capsule as the set of points within its radius of its axis segment: the first point of
+  // the ray at that distance, on the round side or on either cap.
+  bool capsule(const btCapsuleShape* shape, const btTransform& x, btScalar& fraction, btVector3& n) const {
+    const int axis = shape->getUpAxis();
+    btVector3 half(0, 0, 0);
+    half[axis] = shape->getHalfHeight();
+    const btVector3 p = x * -half, q = x * half;
+    const btScalar r = shape->getRadius();
+    const btVector3 d = to - from, axisVec = q - p;
+    const btScalar len2 = axisVec.length2();
+    // Inside already: no hit.
+    {
+      const btScalar t = len2 > 0 ? btClamped((from - p).dot(axisVec) / len2, btScalar(0), btScalar(1)) : 0;
+      if ((from - (p + axisVec * t)).length2() <= r * r) return false;
+    }
+    btScalar best = BT_LARGE_FLOAT;
+    btVector3 bestNormal(0, 0, 0);
+    auto sphere = [&](const btVector3& c) {
+      const btVector3 m = from - c;
+      const btScalar a = d.dot(d), b = m.dot(d), cc = m.dot(m) - r * r;
+      const btScalar disc = b * b - a * cc;
+      if (disc < 0) return;
+      const btScalar t = (-b - std::sqrt(disc)) / a;
+      if (t >= 0 && t < best) {
+        best = t;
+        bestNormal = (m + d * t).normalized();
+      }
+    };
+    sphere(p);
+    sphere(q);
+    if (len2 > 0) {
+      // The round side: distance to the axis line equals r, within the segment.
+      const btVector3 u = axisVec / std::sqrt(len2);
+      const btVector3 m = from - p;
+      const btVector3 dPerp = d - u * d.dot(u), mPerp = m - u * m.dot(u);
+      const btScalar a = dPerp.dot(dPerp), b = mPerp.dot(dPerp), c = mPerp.dot(mPerp) - r * r;
+      const btScalar disc = b * b - a * c;
+      if (a > 1e-12f && disc >= 0) {
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        const btScalar along = (m + d * t).dot(u);
+        if (t >= 0 && t < best && along >= 0 && along * along <= len2) {
+          best = t;
+          bestNormal = ((m + d * t) - u * along).normalized();
+        }
+      }
+    }
+    if (best > 1) return false;
+    fraction = best;
+    n = bestNormal;
+    return true;
+  }
+
   bool test(const btCollisionObject* o, btScalar& fraction, btVector3& n) const {
     const btTransform& x = o->getWorldTransform();
     const btCollisionShape* shape = o->getCollisionShape();
@@ -97,6 +148,7 @@ struct RayCollector : btBroadphaseRayCallback {
       n = (m + d * t).normalized();
       return true;
     }
+    if (kind == CAPSULE_SHAPE_PROXYTYPE) return capsule(static_cast<const btCapsuleShape*>(shape), x, fraction, n);
     btCollisionWorld::ClosestRayResultCallback single(from, to);
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(o),
@@ -138,13 +190,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     return 0;
   }
 };
-
-// The services by engine. An entry whose service is gone belongs to an engine that no longer
-// exists (a new engine may reuse its address); it is replaced on the next attach.
-std::unordered_map<const Engine*, std::weak_ptr<Physics>>& services() {
-  static std::unordered_map<const Engine*, std::weak_ptr<Physics>> s;
-  return s;
-}
 
 }  // namespace
 
@@ -409,13 +454,11 @@ void Physics::step() {
 }
 
 Physics& attach(Engine& engine) {
-  auto& map = services();
-  if (auto it = map.find(&engine); it != map.end())
-    if (auto existing = it->second.lock()) return *existing;
-  auto service = std::make_shared<Physics>(engine);
-  engine.addSystem(Stage::Triggers, [service](Engine&) { service->step(); });
-  map[&engine] = service;
-  return *service;
+  if (Physics* existing = engine.service<Physics>()) return *existing;
+  Physics& made = engine.addService<Physics>(engine);
+  // The engine clears its systems before it destroys its services, so the reference holds.
+  engine.addSystem(Stage::Triggers, [&made](Engine&) { made.step(); });
+  return made;
 }
 
 }  // namespace engine::physics

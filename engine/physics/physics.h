@@ -2,9 +2,9 @@
 // and the trigger-contact step.
 //
 // attach(engine) makes the service for an engine (once; later calls return the same one) and
-// plugs its frame work into Stage::Triggers. The service lives as long as the engine: it is owned
-// by the engine's system list, so nothing outlives the engine that many tests make and drop.
-// Colliders attach by themselves when they are created, so scene data needs no extra step.
+// plugs its frame work into Stage::Triggers. The engine owns it (Engine::addService) and destroys
+// it after its scenes, so nothing outlives the engine that many tests make and drop. Colliders
+// attach by themselves when they are created, so scene data needs no extra step.
 //
 // Units are metres; directions need not be normalised. Queries see colliders that are enabled on
 // effectively active objects, never trigger volumes, and only layers in the mask (bit per layer).

@@ -83,6 +83,11 @@ TEST(Queries, RayStartingInsideAColliderIgnoresIt) {
   auto hit = room.physics->raycast({0, 0, 0}, {0, 0, 1}, 10);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name(), "Beyond");
+  // The interaction ray from the player's eyes starts inside the player's own capsule.
+  room.addPlayer({0, -5, 0});
+  hit = room.physics->raycast({0, -3.5f, 0}, {0, 0, 1}, 10);
+  EXPECT_FALSE(hit) << hit->object->name();
+  EXPECT_EQ(room.physics->raycast({0, -3.5f, -3}, {0, 0, 1}, 10)->object->name(), "Player");
 }
 
 TEST(Queries, SphereChecksTouchAndMask) {

@@ -98,6 +98,11 @@ TEST(Triggers, DisablingTheTriggersColliderEndsItsReportsWithoutALeave) {
   z.volume->enabled(true);
   z.frame();
   EXPECT_EQ(z.zoneLog->seen, (Seen{"enter Player", "enter Player"}));
+  // Off and on again between two trigger steps is still a fresh start.
+  z.volume->enabled(false);
+  z.volume->enabled(true);
+  z.frame();
+  EXPECT_EQ(z.zoneLog->seen, (Seen{"enter Player", "enter Player", "enter Player"}));
 }
 
 TEST(Triggers, DisabledWhileItsObjectIsHiddenStillEndsThePair) {

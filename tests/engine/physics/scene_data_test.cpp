@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/physics/mesh_collider.h"
+#include "physics_fixture.h"
+
+using namespace physicstest;
+using engine::reflect::Registry;
+using engine::reflect::Value;
+
+namespace {
+
+// What the scene loader does: make a component by type name and fill fields by member name.
+engine::Component* addByName(SceneObject& o, const std::string& type,
+                             const std::vector<std::pair<std::string, Value>>& fields) {
+  const engine::reflect::Type* t = Registry::instance().findByName(type);
+  if (!t) throw std::runtime_error("no type " + type);
+  engine::Component* c = o.addComponent(*t);
+  if (!c) throw std::runtime_error("cannot add " + type);
+  for (auto& [name, value] : fields) t->instanceMember(name).write(Value::reference(*t, t->upcast(c, *t)), value);
+  return c;
+}
+
+TEST(SceneData, EveryColliderIsDeclaredByNameWithItsFields) {
+  coretest::World w;
+  w.source.scenes["room"] = [](engine::Scene& s) {
+    SceneObject& floor = s.createObject("Floor");
+    floor.transform().position({0, -0.5f, 0});
+    addByName(floor, "BoxCollider", {{"size", Value::copyOf(glm::vec3(20, 1, 20))}});
+    SceneObject& ball = s.createObject("Ball");
+    ball.transform().position({0, 1, 4});
+    addByName(ball, "SphereCollider", {{"radius", Value::of(0.25f)}, {"centre", Value::copyOf(glm::vec3(0, 0, -1))}});
+    SceneObject& pipe = s.createObject("Pipe");
+    pipe.transform().position({0, 1, 6});
+    addByName(pipe, "CapsuleCollider",
+              {{"radius", Value::of(0.1f)}, {"height", Value::of(4.0f)}, {"direction", Value::of(0)}});
+    SceneObject& zone = s.createObject("Zone");
+    addByName(zone, "BoxCollider", {{"isTrigger", Value::of(true)}, {"enabled", Value::of(false)}});
+    SceneObject& slab = s.createObject("Slab");
+    slab.transform().position({0, 1, 8});
+    addByName(slab, "MeshCollider", {{"mesh", Value::of("Cube")}});
+    SceneObject& player = s.createObject("Player");
+    player.tag("Player");
+    addByName(player, "CharacterController",
+              {{"radius", Value::of(0.3f)}, {"height", Value::of(1.6f)}, {"centre", Value::copyOf(glm::vec3(0, 0.8f, 0))},
+               {"stepOffset", Value::of(0.25f)}, {"slopeLimit", Value::of(40.0f)}, {"skinWidth", Value::of(0.05f)}});
+  };
+  w.start("room");
+  auto& physics = engine::physics::world(w.engine);
+  EXPECT_EQ(physics.colliderCount(), 5);  // the disabled zone is out
+
+  // Sphere: 0.25 round at z = 3 (centre offset); the ray starts above the player's capsule.
+  auto hit = physics.raycast({0, 1, 2}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Ball");
+  EXPECT_NEAR(hit->distance, 0.75f, 1e-3f);
+  w.engine.findObject("Ball")->setActive(false);
+  hit = physics.raycast({0, 1, 2}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Pipe");
+  EXPECT_NEAR(hit->distance, 3.9f, 1e-3f);
+  // The capsule lies along X: a ray beside it at x = 1.5 still meets it, one at x = 2.1 misses.
+  EXPECT_TRUE(physics.raycast({1.5f, 1, 2}, {0, 0, 1}, 4.5f));
+  EXPECT_FALSE(physics.raycast({2.1f, 1, 2}, {0, 0, 1}, 4.5f));
+  w.engine.findObject("Pipe")->setActive(false);
+  hit = physics.raycast({0, 1, 2}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Slab");
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+
+  // The controller's move and state through the member model, as delayed calls and bindings use it.
+  SceneObject* player = w.engine.findObject("Player");
+  auto* controller = player->getComponent<CharacterController>();
+  EXPECT_EQ(controller->stepOffset, 0.25f);
+  const engine::reflect::Type& type = controller->type();
+  const Value self = Value::ref(controller);
+  Value motion = Value::copyOf(glm::vec3(0, -0.1f, 0));
+  const Value flags = type.instanceMember("Move").call(self, &motion);
+  EXPECT_EQ(flags.toInt().value_or(-1), CharacterController::Below);
+  EXPECT_EQ(type.instanceMember("isGrounded").read(self).toBool().value_or(false), true);
+}
+
+// An engine whose resource folder is `root`, with an empty scene running.
+struct FolderWorld {
+  coretest::CodeScenes source;
+  engine::Engine engine;
+  explicit FolderWorld(const std::filesystem::path& root) : engine(engine::EngineOptions{root.string(), "", 0}) {
+    engine::log::setConsole(false);
+    engine.setSceneSource(&source);
+    source.scenes["empty"] = [](engine::Scene&) {};
+    engine.loadScene("empty");
+    engine.step(1.0 / 60);
+  }
+  engine::Scene& scene() { return *engine.activeScene(); }
+};
+
+struct MeshFiles : ::testing::Test {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "lamplight_physics_meshes";
+  void SetUp() override {
+    std::filesystem::create_directories(root / "models");
+    // A 6 m wedge floor: a quad rising from y = 0 at z = 0 to y = 1 at z = 6, and a bad file.
+    std::ofstream(root / "models/wedge.obj") << "# wedge\nv -3 0 0\nv 3 0 0\nv 3 1 6\nv -3 1 6\nf 1 4 3 2\n";
+    std::ofstream(root / "models/broken.obj") << "v 0 0 0\nv 1 0 0\nf 1 2 7\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+};
+
+TEST_F(MeshFiles, ModelFileFromTheResourceFolderIsWalkable) {
+  FolderWorld w(root);
+  SceneObject& floor = w.scene().createObject("Wedge");
+  floor.addComponent<engine::physics::MeshCollider>()->mesh = "models/wedge.obj";
+  floor.getComponent<engine::physics::MeshCollider>()->refresh();
+  auto& physics = engine::physics::world(w.engine);
+  auto hit = physics.raycast({0, 5, 3}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+  EXPECT_GT(hit->normal.y, 0.98f);
+  EXPECT_LT(hit->normal.z, 0.0f);  // leaning back towards the low end
+}
+
+TEST_F(MeshFiles, UnknownOrBrokenMeshIsAnErrorNamingTheObjectAndLeavesTheColliderOut) {
+  struct Case {
+    const char* mesh;
+    const char* says;
+  };
+  for (const Case c : {Case{"Cylinderr", "neither a primitive (Cube, Plane, Quad) nor a readable file"},
+                       Case{"models/broken.obj", "line 3: face index 7 names no vertex"}}) {
+    SCOPED_TRACE(c.mesh);
+    FolderWorld w(root);
+    engine::log::Capture log;
+    // Filled the way scene data fills it: before the component's creation.
+    SceneObject& staged = w.scene().createObject("Staged");
+    staged.setActive(false);
+    auto* staging = staged.addComponent<engine::physics::MeshCollider>();
+    staging->mesh = c.mesh;
+    const int before = engine::physics::world(w.engine).colliderCount();
+    staged.setActive(true);
+    EXPECT_EQ(engine::physics::world(w.engine).colliderCount(), before);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_NE(log.entries()[0].message.find("Staged (MeshCollider)"), std::string::npos) << log.entries()[0].message;
+    EXPECT_NE(log.entries()[0].message.find(c.says), std::string::npos) << log.entries()[0].message;
+  }
+}
+
+TEST(Service, OnePerEngineAndGoneWithIt) {
+  auto first = std::make_unique<coretest::World>();
+  first->start();
+  engine::physics::Physics* a = &engine::physics::attach(first->engine);
+  EXPECT_EQ(&engine::physics::attach(first->engine), a);
+  SceneObject& o = first->scene().createObject("Box");
+  o.addComponent<BoxCollider>();
+  EXPECT_EQ(a->colliderCount(), 1);
+  first.reset();  // the collider and the service go with the engine
+  coretest::World second;
+  second.start();
+  engine::physics::Physics& b = engine::physics::attach(second.engine);
+  EXPECT_EQ(b.colliderCount(), 0);
+  EXPECT_FALSE(b.raycast({0, 0, -5}, {0, 0, 1}, 10));
+}
+
+TEST(Service, SceneChangeTakesTheOldScenesCollidersAway) {
+  coretest::World w;
+  w.source.scenes["a"] = [](engine::Scene& s) { s.createObject("A").addComponent<BoxCollider>(); };
+  w.source.scenes["b"] = [](engine::Scene& s) {
+    SceneObject& o = s.createObject("B");
+    o.transform().position({0, 0, 3});
+    o.addComponent<BoxCollider>();
+  };
+  w.start("a");
+  auto& physics = engine::physics::world(w.engine);
+  EXPECT_EQ(physics.raycast({0, 0, -5}, {0, 0, 1}, 100)->object->name(), "A");
+  w.engine.loadScene("b");
+  w.frame();
+  EXPECT_EQ(physics.colliderCount(), 1);
+  EXPECT_EQ(physics.raycast({0, 0, -5}, {0, 0, 1}, 100)->object->name(), "B");
+}
+
+}  // namespace

@@ -2,7 +2,11 @@
 // behaviour, stepped at a fixed rate; and the cost of bringing such a scene to its first frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/engine.h"
+#include "engine/data/scene_files.h"
 
 namespace {
 
@@ -58,5 +62,35 @@ void StartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The same scene as a file in a resource folder: read, parsed, built, brought to life and stepped
+// through its first frame, as the game starts.
+std::string writeSceneFolder() {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "lamplight-core-bench";
+  fs::create_directories(root / "scenes");
+  std::ofstream out(root / "scenes" / "bench.json", std::ios::trunc);
+  out << "{\"objects\": [";
+  for (int i = 0; i < 300; ++i) {
+    out << (i ? "," : "") << "{\"name\": \"Object" << i << "\", \"position\": [" << i << ", 0, 0],"
+        << " \"components\": [{\"type\": \"BenchSpinner\", \"fields\": {\"angle\": " << i << "}}]}";
+  }
+  out << "]}";
+  return root.string();
+}
+
+void StartFromFileToFirstFrame(benchmark::State& state) {
+  engine::log::setConsole(false);
+  const std::string folder = writeSceneFolder();
+  for (auto _ : state) {
+    engine::Engine e({folder, "", 0});
+    engine::data::SceneFiles files;
+    e.setSceneSource(&files);
+    e.start("bench");
+    e.step(1.0 / 60);
+    if (!e.activeScene() || e.activeScene()->objects().size() != 300) state.SkipWithError("scene did not load");
+  }
+}
+BENCHMARK(StartFromFileToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "anim_fixture.h"
 #include "engine/core/log.h"
+#include "engine/render/light.h"
 
 using animtest::Glow;
 using animtest::World;
@@ -203,6 +204,29 @@ TEST(AnimatorClips, RootMotionMovesTheObjectOnByTheKeyedChange) {
   a.applyRootMotion = false;
   w.frame();
   EXPECT_FLOAT_EQ(a.transform().localPosition().z, 161.0f / 64 - 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimatorClips, ALightsIntensityAndColourAreKeyedThroughTheMemberModel) {
+  World w;
+  w.write("animation/flicker.json", R"({"kind": "clip", "length": 1, "loop": true, "curves": [
+    {"path": "Lamp", "property": "field", "component": "Light", "field": "intensity",
+     "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
+    {"path": "Lamp", "property": "field", "component": "Light", "field": "color",
+     "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [1, 0, 0]}]}]})");
+  w.write("animation/lamp.json", R"({"layers": [{"states": [{"name": "flicker", "clip": "flicker"}]}]})");
+  auto& root = w.object("Room");
+  auto* light = w.object("Lamp", &root).addComponent<engine::Light>();
+  ASSERT_TRUE(root.addComponent<Animator>()->definition("lamp"));
+  w.frame(48);
+  EXPECT_FLOAT_EQ(light->intensity, 1.5f);
+  EXPECT_FLOAT_EQ(light->color.g, 0.25f);
+  EXPECT_FLOAT_EQ(light->color.r, 1.0f);
+  w.frame(32);  // loops: 80/64 wraps to 0.25
+  EXPECT_FLOAT_EQ(light->intensity, 0.5f);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ int HeadlessDriver::run(const std::string& firstScene) {
   if (runner_ && runner_->remaining() > 0) {
     const ScriptCommand& c = *runner_->nextCommand();
     log::warning(std::to_string(runner_->remaining()) +
-                 " command(s) of the input script did not run: the run " + "ended before " +
+                 " command(s) of the input script did not run: the run ended before " +
                  runner_->where(c) + " (at " + seconds(c.at) + " s)");
   }
   return exitOk;

@@ -106,13 +106,14 @@ struct House {
   }
 
   float angle = 0;
-  // One player step: walk along a circle in the first room (touching nothing, then a trigger and
-  // furniture at the far side), fall, ground check, interaction ray.
+  int walkFlags = 0;
+  // One player step: walk along a circle of about 2.2 m radius in the first room, through its
+  // trigger volume and into the furniture and walls round it; fall; ground check; interaction ray.
   void playerStep() {
     const float t = 1.0f / 60;
-    angle += 0.05f;
+    angle += 0.03f;
     const glm::vec3 along(std::cos(angle), 0, std::sin(angle));
-    controller->Move(along * 4.0f * t);
+    walkFlags = controller->Move(along * 4.0f * t);
     controller->Move(glm::vec3(0, -2 * t, 0));
     glm::vec3 feet = controller->transform().position();
     benchmark::DoNotOptimize(physics->checkSphere(feet, 0.4f, engine::Layers::mask(0)));
@@ -123,8 +124,13 @@ struct House {
 
 void PlayerStepHouse(benchmark::State& state) {
   House house(true);
-  for (auto _ : state) house.playerStep();
+  int blocked = 0;
+  for (auto _ : state) {
+    house.playerStep();
+    if (house.walkFlags & CharacterController::Sides) ++blocked;
+  }
   state.counters["colliders"] = house.colliders;
+  state.counters["blockedShare"] = static_cast<double>(blocked) / static_cast<double>(state.iterations());
 }
 BENCHMARK(PlayerStepHouse);
 

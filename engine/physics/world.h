@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 
@@ -60,6 +61,13 @@ inline constexpr int triggerMark = 1;
 
 inline Collider* colliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
 inline bool isTriggerBody(const btCollisionObject* o) { return o->getUserIndex() == triggerMark; }
+// The layer bit of a body's object, read when asked: objects may change layer at any time.
+LayerMask layerBit(const btCollisionObject* o);
+// What queries may meet: no trigger volumes, only layers of the mask.
+inline bool queryable(const btBroadphaseProxy* proxy, LayerMask mask) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return !isTriggerBody(o) && (layerBit(o) & mask) != 0;
+}
 
 struct Pair {
   Handle<Collider> a, b;  // a was created first

@@ -29,6 +29,9 @@ double clipTime(const State& s, double normalized) {
   return std::clamp(normalized, 0.0, 1.0) * s.clip->length;
 }
 
+// Events are matched with a little slack: normalised times are sums of frame steps.
+constexpr double eventSlack = 1e-9;
+
 bool exitReached(double previous, double now, double exitTime, bool loop) {
   if (!loop || exitTime >= 1) return now >= exitTime;
   return std::floor(now - exitTime) > std::floor(previous - exitTime);
@@ -275,6 +278,7 @@ void Animator::playAt(int layer, int state, float normalizedTime) {
   p.state = state;
   p.normalized = p.previous = normalizedTime;
   p.next = -1;
+  p.entered = true;
 }
 
 StateInfo Animator::GetCurrentState(int layer) const {
@@ -317,9 +321,36 @@ void Animator::update(const Time& time) {
 void Animator::advance(double seconds) {
   if (!definition_) return;
   if (cullingMode == CullingMode::CullCompletely && !visible) return;
+  due_.clear();
   for (int l = 0; l < layerCount(); ++l) step(l, seconds);
-  if (cullingMode == CullingMode::CullUpdateTransforms && !visible) return;
-  write();
+  if (!(cullingMode == CullingMode::CullUpdateTransforms && !visible)) write();
+  fireEvents();
+}
+
+void Animator::collectEvents(const State& s, double from, double to) {
+  if (!s.clip || s.clip->events.empty() || !(to > from)) return;
+  const double length = s.clip->length;
+  for (const ClipEvent& e : s.clip->events) {
+    const double at = length > 0 ? e.time / length : 0;
+    // A looping state passes each event once per pass (once per step even if a step spans more).
+    const bool passed = s.loop ? std::floor(to - at + eventSlack) > std::floor(from - at + eventSlack)
+                               : from < at - eventSlack && at - eventSlack <= to;
+    if (passed) due_.push_back(&e);
+  }
+}
+
+void Animator::fireEvents() {
+  if (due_.empty()) return;
+  // The calls may swap the definition or play other states: keep what they refer to alive and
+  // work from a copy of the list.
+  const auto keep = definition_;
+  const std::vector<const ClipEvent*> due = due_;
+  due_.clear();
+  for (const ClipEvent* e : due) {
+    if (!activeAndEnabled()) return;  // a call switched this animator or its object off
+    const int ran = object().sendMessage(e->operation, e->argument.missing() ? nullptr : &e->argument);
+    if (ran == 0) warnOnce("animation event \"" + e->operation + "\": no component of " + object().name() + " has it");
+  }
 }
 
 bool Animator::conditionsHold(const Transition& t) const {
@@ -346,10 +377,15 @@ void Animator::step(int layerIndex, double seconds) {
   const State& current = layer.states[p.state];
   p.previous = p.normalized;
   p.normalized += seconds * current.speed / current.length();
+  collectEvents(current, p.entered ? p.previous - 2 * eventSlack : p.previous, p.normalized);
+  p.entered = false;
   if (p.next >= 0) {
     // A cross-fade runs to its end; transitions are not taken meanwhile.
     const State& next = layer.states[p.next];
+    const double from = p.nextEntered ? p.nextNormalized - 2 * eventSlack : p.nextNormalized;
     p.nextNormalized += seconds * next.speed / next.length();
+    collectEvents(next, from, p.nextNormalized);
+    p.nextEntered = false;
     p.elapsed += std::abs(seconds);
     if (p.elapsed >= p.duration) {
       p.state = p.next;
@@ -369,9 +405,11 @@ void Animator::step(int layerIndex, double seconds) {
     if (t.duration <= 0) {
       p.state = t.to;
       p.normalized = p.previous = t.offset;
+      p.entered = true;
     } else {
       p.next = t.to;
       p.nextNormalized = t.offset;
+      p.nextEntered = true;
       p.elapsed = 0;
       p.duration = t.duration;
     }

@@ -6,7 +6,9 @@
 // cross-fade in progress. Once per frame, in the engine's simulation step (see attach()), an
 // enabled animator on an active object advances by the frame time of its update mode times
 // `speed`, takes at most one transition per layer, and writes the keyed values to its object and
-// the object's descendants. A disabled animator neither advances nor writes: everything holds.
+// the object's descendants; then it calls the events of the clips that playback passed (current
+// states and states fading in) as by-name messages to its object. A disabled animator neither
+// advances nor writes nor calls: everything holds.
 //
 // Parameters and states are addressed by name or by stringToHash of the name (a state also by
 // the hash of "Layer.State"). Using a name the definition lacks logs one warning per name and
@@ -130,6 +132,8 @@ class Animator : public Behaviour {
     double nextNormalized = 0;
     double elapsed = 0;
     double duration = 0;
+    bool entered = true;       // `state` began since the last step: its events at the start are due
+    bool nextEntered = false;  // likewise for `next`
   };
 
   int parameter(const std::string& name, ParameterType type, const char* use) const;
@@ -142,6 +146,8 @@ class Animator : public Behaviour {
   void playAt(int layer, int state, float normalizedTime);
   void write();
   void sampleState(const State& state, double normalized, float weight, bool blendOver);
+  void collectEvents(const State& state, double from, double to);
+  void fireEvents();
 
   std::string definitionName_;
   std::shared_ptr<const StateMachineDefinition> definition_;
@@ -154,6 +160,7 @@ class Animator : public Behaviour {
   std::vector<unsigned char> hasAccumulated_;
   std::vector<Sample> layerValue_;
   std::vector<unsigned char> layerHas_;
+  std::vector<const ClipEvent*> due_;  // events passed in this step, called after the write
   mutable std::set<std::string> warned_;
 };
 

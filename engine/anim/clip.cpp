@@ -120,10 +120,19 @@ Sample readValue(const Reader& r, const Reader::Json& v, const std::string& plac
 
 }  // namespace
 
+reflect::Value readArgument(const Reader& r, const Reader::Json& a, const std::string& place) {
+  if (a.is_null()) return {};
+  if (a.is_string()) return reflect::Value::of(a.get<std::string>());
+  if (a.is_boolean()) return reflect::Value::of(a.get<bool>());
+  if (a.is_number_integer()) return reflect::Value::of(a.get<int>());
+  if (a.is_number()) return reflect::Value::of(a.get<float>());
+  r.fail(place, "an argument is a text, a number or true or false");
+}
+
 std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, const std::string& place,
                                      const std::string& name) {
   r.object(j, place);
-  r.onlyKnown(j, place, {"kind", "length", "loop", "curves"});
+  r.onlyKnown(j, place, {"kind", "length", "loop", "curves", "events"});
   auto clip = std::make_shared<Clip>();
   clip->name = name;
   clip->loop = r.flag(j, "loop", place, false);
@@ -172,8 +181,29 @@ std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, con
       if (other.target == curve.target) r.fail(cAt, "a second curve for " + curve.target.describe());
     clip->curves.push_back(std::move(curve));
   }
+  if (const auto* events = r.member(j, "events")) {
+    const std::string esAt = Reader::at(place, "events");
+    r.array(*events, esAt);
+    for (std::size_t i = 0; i < events->size(); ++i) {
+      const std::string eAt = Reader::at(esAt, i);
+      const auto& e = r.object((*events)[i], eAt);
+      r.onlyKnown(e, eAt, {"time", "operation", "argument"});
+      ClipEvent event;
+      event.time = r.number(e, "time", eAt);
+      if (event.time < 0) r.fail(Reader::at(eAt, "time"), "times start at 0");
+      if (!clip->events.empty() && event.time < clip->events.back().time)
+        r.fail(Reader::at(eAt, "time"), "events must be in ascending time");
+      event.operation = r.text(e, "operation", eAt);
+      if (event.operation.empty()) r.fail(Reader::at(eAt, "operation"), "an event needs an operation");
+      if (const auto* a = r.member(e, "argument")) event.argument = readArgument(r, *a, Reader::at(eAt, "argument"));
+      lastKey = std::max(lastKey, event.time);
+      clip->events.push_back(std::move(event));
+    }
+  }
   clip->length = r.number(j, "length", place, lastKey);
   if (clip->length < 0) r.fail(Reader::at(place, "length"), "a clip cannot be shorter than 0 seconds");
+  if (!clip->events.empty() && clip->events.back().time > clip->length)
+    r.fail(Reader::at(place, "events"), "an event after the clip's end would never be called");
   return clip;
 }
 

@@ -5,7 +5,8 @@
 // active flag, or a registered field or property of one of its components (through the member
 // model, e.g. a light's "intensity"). Numbers and vectors interpolate linearly between keys;
 // bools, ints and active flags step (a key holds until the next one). Before the first key the
-// first value holds, after the last key the last value.
+// first value holds, after the last key the last value. A clip may also carry events: operations
+// called by name on the animated object (as a by-name message) when playback passes their time.
 #pragma once
 
 #include <array>
@@ -14,11 +15,7 @@
 #include <vector>
 
 #include "engine/anim/definition_reader.h"
-
-namespace engine::reflect {
-class Type;
-class Member;
-}  // namespace engine::reflect
+#include "engine/reflect/reflect.h"
 
 namespace engine::anim {
 
@@ -55,12 +52,23 @@ struct Curve {
   Sample sample(double time) const;
 };
 
+// A call by name that an animator makes on its own object as its state's clip passes `time`.
+struct ClipEvent {
+  double time = 0;
+  std::string operation;
+  reflect::Value argument;  // missing, a text, a number or a bool
+};
+
 struct Clip {
   std::string name;
-  double length = 0;  // seconds; the last key's time unless given
+  double length = 0;  // seconds; the last key's (or event's) time unless given
   bool loop = false;  // the default for states and tracks that do not say
   std::vector<Curve> curves;
+  std::vector<ClipEvent> events;  // ascending time
 };
+
+// Reads the argument of an event or marker: missing (null), a text, a number or a bool.
+reflect::Value readArgument(const Reader& reader, const Reader::Json& j, const std::string& place);
 
 // Reads a clip object (from a clip file or inline in another definition) at `place`.
 std::shared_ptr<const Clip> readClip(const Reader& reader, const Reader::Json& j, const std::string& place,

@@ -4,19 +4,6 @@
 
 namespace engine::anim {
 
-namespace {
-
-reflect::Value readArgument(const Reader& r, const Reader::Json& a, const std::string& place) {
-  if (a.is_null()) return {};
-  if (a.is_string()) return reflect::Value::of(a.get<std::string>());
-  if (a.is_boolean()) return reflect::Value::of(a.get<bool>());
-  if (a.is_number_integer()) return reflect::Value::of(a.get<int>());
-  if (a.is_number()) return reflect::Value::of(a.get<float>());
-  r.fail(place, "an argument is a text, a number or true or false");
-}
-
-}  // namespace
-
 std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Reader::Json& j, const std::string& name,
                                                        const std::function<std::shared_ptr<const Clip>(
                                                            const std::string&, std::string&)>& clips) {

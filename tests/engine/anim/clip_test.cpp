@@ -230,3 +230,42 @@ TEST(AnimatorClips, ALightsIntensityAndColourAreKeyedThroughTheMemberModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorClips, ClipEventsCallTheirObjectAsPlaybackPassesThem) {
+  World w;
+  w.write("animation/steps.json", R"({"layers": [{"states": [
+    {"name": "walk", "loop": true, "clip": {"length": 1, "events": [
+      {"time": 0, "operation": "hit"}, {"time": 0.5, "operation": "say", "argument": "half"}], "curves": []}},
+    {"name": "swing", "clip": {"length": 0.5, "events": [{"time": 0.5, "operation": "say", "argument": "end"}],
+                               "curves": []}}]}]})");
+  auto& o = w.object("Rig");
+  auto* r = o.addComponent<animtest::Receiver>();
+  auto* a = o.addComponent<Animator>();
+  ASSERT_TRUE(a->definition("steps"));
+  const long long start = w.engine.time().frame + 1;
+  for (int i = 0; i < 96; ++i) {
+    a->Play("walk");  // going on is not starting again: no second call of the event at 0
+    w.frame();
+  }
+  std::vector<std::pair<std::string, long long>> seen;
+  for (auto& c : r->calls) seen.emplace_back(c.what, c.frame);
+  EXPECT_EQ(seen, (decltype(seen){{"hit", start}, {"say half", start + 31}, {"hit", start + 63}, {"say half", start + 95}}));
+
+  r->calls.clear();
+  a->Play("swing");
+  w.frame(31);
+  EXPECT_TRUE(r->calls.empty());
+  w.frame();  // the end of a state that does not loop
+  ASSERT_EQ(r->calls.size(), 1u);
+  EXPECT_EQ(r->calls[0].what, "say end");
+  w.frame(64);
+  EXPECT_EQ(r->calls.size(), 1u);
+  a->enabled(false);
+  a->Play("walk");
+  w.frame(10);
+  EXPECT_EQ(r->calls.size(), 1u) << "a disabled animator calls nothing";
+}
+
+}  // namespace

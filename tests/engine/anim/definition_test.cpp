@@ -64,6 +64,8 @@ TEST(AnimationDefinitions, ProblemsNameTheFileAndThePlace) {
       {machine(R"([{"states": [{"name": "a", "clip": "nowhere"}]}])"),
        f + "layers[0].states[0].clip: animation/nowhere.json: no such clip file in the resource folder"},
       {R"({"kind": "clip", "curves": []})", f + "kind: expected a stateMachine, but the file holds a \"clip\""},
+      {machine(R"([{"states": [{"name": "a", "clip": {"length": 1, "events": [{"time": 2, "operation": "x"}], "curves": []}}]}])"),
+       f + "layers[0].states[0].clip.events: an event after the clip's end would never be called"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);

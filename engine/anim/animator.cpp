@@ -225,7 +225,7 @@ const std::vector<Parameter>& Animator::parameters() const {
 
 // ---- states ----------------------------------------------------------------------------------------
 
-void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+void Animator::Play(const std::string& state, int layer, double normalizedTime) {
   if (!definition_) {
     warnOnce("Play(\"" + state + "\"): no state machine is set");
     return;
@@ -245,7 +245,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
            " in state machine \"" + definitionName_ + "\"");
 }
 
-void Animator::Play(int stateHash, int layer, float normalizedTime) {
+void Animator::Play(int stateHash, int layer, double normalizedTime) {
   if (!definition_) {
     warnOnce("Play(" + std::to_string(stateHash) + "): no state machine is set");
     return;
@@ -264,7 +264,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
   warnOnce("no state with hash " + std::to_string(stateHash) + " in state machine \"" + definitionName_ + "\"");
 }
 
-void Animator::playAt(int layer, int state, float normalizedTime) {
+void Animator::playAt(int layer, int state, double normalizedTime) {
   LayerPlayback& p = layers_[layer];
   if (std::isinf(normalizedTime) && normalizedTime < 0) {
     if (p.next == state) return;  // already fading in: let it finish

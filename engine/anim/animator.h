@@ -45,7 +45,7 @@ struct StateInfo {
 
 class Animator : public Behaviour {
  public:
-  static constexpr float keepPlaying = -std::numeric_limits<float>::infinity();
+  static constexpr double keepPlaying = -std::numeric_limits<double>::infinity();
 
   float speed = 1;  // multiplies every state's speed; 0 freezes playback
   CullingMode cullingMode = CullingMode::AlwaysAnimate;
@@ -99,8 +99,8 @@ class Animator : public Behaviour {
   // or the target of the cross-fade in progress) goes on without restarting; any other starts
   // from 0. With a normalised time the state is put at that time whatever was playing. A cross-
   // fade in progress is dropped. `layer` -1 means the first layer that has the state.
-  void Play(const std::string& state, int layer = -1, float normalizedTime = keepPlaying);
-  void Play(int stateHash, int layer = -1, float normalizedTime = keepPlaying);
+  void Play(const std::string& state, int layer = -1, double normalizedTime = keepPlaying);
+  void Play(int stateHash, int layer = -1, double normalizedTime = keepPlaying);
   StateInfo GetCurrentState(int layer = 0) const;
   StateInfo GetNextState(int layer = 0) const;  // the target of a cross-fade, else invalid
   bool IsInTransition(int layer = 0) const;
@@ -143,7 +143,7 @@ class Animator : public Behaviour {
   void bind();
   bool conditionsHold(const Transition& t) const;
   void step(int layerIndex, double seconds);
-  void playAt(int layer, int state, float normalizedTime);
+  void playAt(int layer, int state, double normalizedTime);
   void write();
   void sampleState(const State& state, double normalized, float weight, bool blendOver);
   void collectEvents(const State& state, double from, double to);

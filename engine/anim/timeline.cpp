@@ -218,7 +218,7 @@ void Timeline::applyAnimation(const Track& track, TrackRuntime& rt, double previ
     if (!clip.state.empty()) {
       if (!reaches(clip.start, previous, now)) continue;
       if (auto* animator = rt.object->getComponent<Animator>()) {
-        animator->Play(clip.state, clip.layer, static_cast<float>(clip.normalizedTime));
+        animator->Play(clip.state, clip.layer, clip.normalizedTime);
       } else {
         log::error(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name + "\": " +
                    rt.object->path() + " has no Animator to play \"" + clip.state + "\"");

@@ -334,6 +334,7 @@ SceneObject* Engine::instantiate(const std::string& templateName, Transform* par
     }
   }
   if (!root) {
+    ++failedInstantiations_;
     log::error("cannot instantiate template \"" + templateName + "\": " + error);
     return nullptr;
   }

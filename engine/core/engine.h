@@ -86,6 +86,8 @@ class Engine {
   Scene& keptScene() { return *kept_; }
   // The error of the most recent failed scene load ("" if the last one succeeded).
   const std::string& lastLoadError() const { return lastLoadError_; }
+  // How many template instantiations have failed so far (start-up checks read it).
+  int failedInstantiations() const { return failedInstantiations_; }
   // Keeps a root object (and its descendants) across scene loads; a child is made a root first.
   void keep(SceneObject& object);
   // Builds a template from the resource folder into the running scene (under `parent` when
@@ -219,6 +221,7 @@ class Engine {
   std::string pendingScene_;
   bool loadPending_ = false;
   std::string lastLoadError_;
+  int failedInstantiations_ = 0;
   std::vector<std::pair<int, SceneLoadedHandler>> sceneLoaded_;
   int nextHandlerId_ = 1;
 

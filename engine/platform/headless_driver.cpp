@@ -15,11 +15,6 @@ std::string seconds(double s) {
   return text;
 }
 
-// A load error of the engine that names a template it could not build.
-bool templateFailure(const log::Entry& e) {
-  return e.level == log::Level::Error && e.message.rfind("cannot instantiate template", 0) == 0;
-}
-
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(Engine& engine, input::Devices& devices, RunLimits limits)
@@ -56,12 +51,11 @@ int HeadlessDriver::run(const std::string& firstScene) {
       break;
     }
     if (frame == 1) {
-      log::Capture firstFrame;
+      // The first scene and the templates its start needs (the control overlay) must load.
+      const int failedBefore = engine_.failedInstantiations();
       engine_.step(step);
       framesRun_ = 1;
-      if (!engine_.activeScene()) return exitCannotLoad;
-      for (const log::Entry& e : firstFrame.entries())
-        if (templateFailure(e)) return exitCannotLoad;
+      if (!engine_.activeScene() || engine_.failedInstantiations() > failedBefore) return exitCannotLoad;
     } else {
       engine_.step(step);
       framesRun_ = frame;

@@ -77,6 +77,8 @@ std::unique_ptr<btCollisionShape> CharacterController::buildShape(const glm::vec
   return makeCapsule(1, radius, height);
 }
 
+glm::vec3 CharacterController::shapeCentre() const { return transform().position() + centre; }
+
 int CharacterController::Move(glm::vec3 motion) {
   if (!physics() || !inWorld()) {
     if (!warned_) {

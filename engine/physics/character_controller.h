@@ -7,8 +7,8 @@
 // that has moved into it. Steps and the keeping to the ground on the way down a slope work only
 // when the controller was grounded after its previous move.
 //
-// The capsule is `height` metres end to end and `radius` metres round, centred at `centre` in
-// the object's local space; it never turns or scales with the object. It is also a collider: it
+// The capsule is `height` metres end to end and `radius` metres round, its middle `centre`
+// metres from the object's position (world axes); it never turns or scales with the object. It is also a collider: it
 // triggers volumes (tag its object "Player" for the story's volumes) and queries see it.
 #pragma once
 
@@ -40,6 +40,7 @@ class CharacterController : public Collider {
   std::unique_ptr<btCollisionShape> buildShape(const glm::vec3& scale) override;
   glm::vec3 localCentre() const override { return centre; }
   ShapeKey shapeKey() const override { return {radius, height, 0, 0, 0, 0}; }
+  glm::vec3 shapeCentre() const override;
   glm::quat shapeRotation() const override { return glm::quat(1, 0, 0, 0); }
 
  private:

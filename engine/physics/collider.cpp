@@ -21,6 +21,7 @@ Collider::~Collider() {
   }
 }
 
+glm::vec3 Collider::shapeCentre() const { return transform().transformPoint(localCentre()); }
 glm::quat Collider::shapeRotation() const { return transform().rotation(); }
 
 bool Collider::inWorld() const { return body_ && body_->inWorld; }

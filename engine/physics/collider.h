@@ -58,9 +58,10 @@ class Collider : public Component {
   // The shape's centre in the object's local space (before scale).
   virtual glm::vec3 localCentre() const = 0;
   virtual ShapeKey shapeKey() const = 0;
-  // The world pose of the shape. The character controller stays upright.
+  // The world pose of the shape: by default the object's pose applied to localCentre(). The
+  // character controller stays upright and unscaled.
+  virtual glm::vec3 shapeCentre() const;
   virtual glm::quat shapeRotation() const;
-  virtual bool upright() const { return false; }
 
   void onCreate() override;
   void onEnable() override;

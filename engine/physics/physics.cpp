@@ -100,8 +100,7 @@ bool World::place(Collider& c) {
   b.chain.clear();
   for (const Transform* at = &t; at; at = at->parent())
     b.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
-  const glm::vec3 centre = t.transformPoint(c.localCentre());
-  b.object.setWorldTransform(btTransform(toBt(c.shapeRotation()), toBt(centre)));
+  b.object.setWorldTransform(btTransform(toBt(c.shapeRotation()), toBt(c.shapeCentre())));
   if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
   b.changed = generation;
   return true;

@@ -161,6 +161,20 @@ TEST_F(ControllerTest, TriggersAndItsOwnColliderDoNotBlockIt) {
   EXPECT_GT(room.feet().x, 2.9f);
 }
 
+TEST_F(ControllerTest, CapsuleStaysUprightAndUnscaledWhateverTheObjectsPose) {
+  room.addPlayer({0, skin, 0});
+  room.player->transform().localEulerAngles({90, 30, 0});
+  room.player->transform().localScale({3, 3, 3});
+  room.frame();
+  // Upright, 1.8 m tall from the feet, 0.4 m round: met from the side at its waist, not above it.
+  auto side = room.physics->raycast({-3, 1.0f + skin, 0}, {1, 0, 0}, 10);
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->object, room.player);
+  EXPECT_NEAR(side->distance, 2.6f, 1e-3f);
+  auto above = room.physics->raycast({-3, 1.9f + skin, 0}, {1, 0, 0}, 10);
+  EXPECT_TRUE(!above || above->object != room.player);
+}
+
 TEST_F(ControllerTest, MoveOfADisabledControllerStaysPutWithOneWarning) {
   room.addPlayer({0, skin, 0});
   room.controller->enabled(false);

@@ -120,6 +120,39 @@ TEST_F(MeshFiles, ModelFileFromTheResourceFolderIsWalkable) {
   EXPECT_LT(hit->normal.z, 0.0f);  // leaning back towards the low end
 }
 
+TEST_F(MeshFiles, ControllerWalksMeshFloorsAndUpTheWedgeWithoutCatchingOnTriangleEdges) {
+  FolderWorld w(root);
+  SceneObject& floor = w.scene().createObject("Floor");
+  floor.transform().localScale({4, 1, 4});  // the 10 m plane made 40 m
+  floor.addComponent<engine::physics::MeshCollider>()->mesh = "Plane";
+  floor.getComponent<engine::physics::MeshCollider>()->refresh();
+  SceneObject& wedge = w.scene().createObject("Wedge");
+  wedge.transform().position({0, 0.001f, 2});
+  wedge.addComponent<engine::physics::MeshCollider>()->mesh = "models/wedge.obj";
+  wedge.getComponent<engine::physics::MeshCollider>()->refresh();
+  SceneObject& player = w.scene().createObject("Player");
+  player.transform().position({-1, 0.5f, -6});
+  auto* c = player.addComponent<CharacterController>();
+  c->radius = 0.4f;
+  c->height = 1.8f;
+  c->centre = {0, 0.9f, 0};
+  c->refresh();
+  const float t = 1.0f / 60;
+  for (int i = 0; i < 30; ++i) c->Move({0, -2 * t, 0});
+  ASSERT_TRUE(c->isGrounded());
+  // Diagonally across the plane's two triangles, then up the wedge (1 in 6) along +Z.
+  int sides = 0;
+  for (int i = 0; i < 240; ++i) {  // 12 m: to z = 6, 4 m up the wedge
+    sides += c->Move(glm::vec3(0.2f, 0, 1) * 3.0f * t) & CharacterController::Sides;
+    c->Move({0, -2 * t, 0});
+    EXPECT_TRUE(c->isGrounded()) << "step " << i;
+  }
+  EXPECT_EQ(sides, 0);
+  const glm::vec3 p = player.transform().position();
+  EXPECT_GT(p.z, 5.5f);
+  EXPECT_NEAR(p.y, (p.z - 2) / 6 + 0.08f, 0.05f);
+}
+
 TEST_F(MeshFiles, UnknownOrBrokenMeshIsAnErrorNamingTheObjectAndLeavesTheColliderOut) {
   struct Case {
     const char* mesh;

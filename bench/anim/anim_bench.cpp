@@ -85,7 +85,8 @@ class Source : public engine::SceneSource {
     }
     return true;
   }
-  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
+  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&,
+                                     std::string&) override {
     return nullptr;
   }
 };

@@ -14,10 +14,14 @@ namespace {
 
 const char* typeName(ParameterType t) {
   switch (t) {
-    case ParameterType::Float: return "float";
-    case ParameterType::Int: return "int";
-    case ParameterType::Bool: return "bool";
-    case ParameterType::Trigger: return "trigger";
+    case ParameterType::Float:
+      return "float";
+    case ParameterType::Int:
+      return "int";
+    case ParameterType::Bool:
+      return "bool";
+    case ParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -37,8 +41,8 @@ bool exitReached(double previous, double now, double exitTime, bool loop) {
   return std::floor(now - exitTime) > std::floor(previous - exitTime);
 }
 
-bool loadDefinition(Component& self, const std::string& name, std::shared_ptr<const StateMachineDefinition>& out,
-                    std::string& error) {
+bool loadDefinition(Component& self, const std::string& name,
+                    std::shared_ptr<const StateMachineDefinition>& out, std::string& error) {
   Library* library = Library::of(self.engine());
   std::unique_ptr<Library> own;  // without attach() definitions are read each time
   if (!library) {
@@ -54,7 +58,8 @@ const std::string noName;
 
 }  // namespace
 
-// ---- the definition ------------------------------------------------------------------------------
+// ---- the definition
+// ------------------------------------------------------------------------------
 
 bool Animator::definition(const std::string& name) {
   if (name.empty()) {
@@ -115,14 +120,15 @@ void Animator::bind() {
     std::string problem;
     targets_[i] = BoundTarget::bind(object(), keys[i], &problem);
     if (!problem.empty())
-      log::warning(describe() + ": state machine \"" + definitionName_ + "\" keys " + keys[i].describe() +
-                   ", which is not there: " + problem);
+      log::warning(describe() + ": state machine \"" + definitionName_ + "\" keys " +
+                   keys[i].describe() + ", which is not there: " + problem);
   }
 }
 
 void Animator::onEnable() { bound_ = false; }
 
-// ---- parameters ------------------------------------------------------------------------------------
+// ---- parameters
+// ------------------------------------------------------------------------------------
 
 void Animator::warnOnce(const std::string& what) const {
   if (warned_.insert(what).second) log::warning(describe() + ": " + what);
@@ -135,7 +141,8 @@ int Animator::parameter(const std::string& name, ParameterType type, const char*
   }
   const int i = definition_->parameterIndex(name);
   if (i < 0) {
-    warnOnce("parameter \"" + name + "\" does not exist in state machine \"" + definitionName_ + "\"");
+    warnOnce("parameter \"" + name + "\" does not exist in state machine \"" + definitionName_ +
+             "\"");
     return -1;
   }
   const ParameterType actual = definition_->parameters[i].type;
@@ -143,7 +150,8 @@ int Animator::parameter(const std::string& name, ParameterType type, const char*
   const bool boolish = (type == ParameterType::Bool || type == ParameterType::Trigger) &&
                        (actual == ParameterType::Bool || actual == ParameterType::Trigger);
   if (actual != type && !(boolish && type == ParameterType::Bool)) {
-    warnOnce(std::string(use) + ": parameter \"" + name + "\" is a " + typeName(actual) + ", not a " + typeName(type));
+    warnOnce(std::string(use) + ": parameter \"" + name + "\" is a " + typeName(actual) +
+             ", not a " + typeName(type));
     return -1;
   }
   return i;
@@ -156,7 +164,8 @@ int Animator::parameter(int hash, ParameterType type, const char* use) const {
   }
   const int i = definition_->parameterIndexByHash(hash);
   if (i < 0) {
-    warnOnce("no parameter with hash " + std::to_string(hash) + " in state machine \"" + definitionName_ + "\"");
+    warnOnce("no parameter with hash " + std::to_string(hash) + " in state machine \"" +
+             definitionName_ + "\"");
     return -1;
   }
   return parameter(definition_->parameters[i].name, type, use);
@@ -217,13 +226,16 @@ bool Animator::GetBool(int h) const {
   return i >= 0 && values_[i].b;
 }
 
-int Animator::parameterCount() const { return definition_ ? static_cast<int>(definition_->parameters.size()) : 0; }
+int Animator::parameterCount() const {
+  return definition_ ? static_cast<int>(definition_->parameters.size()) : 0;
+}
 
 const std::vector<Parameter>& Animator::parameters() const {
   return definition_ ? definition_->parameters : noParameters;
 }
 
-// ---- states ----------------------------------------------------------------------------------------
+// ---- states
+// ----------------------------------------------------------------------------------------
 
 void Animator::Play(const std::string& state, int layer, double normalizedTime) {
   if (!definition_) {
@@ -241,7 +253,8 @@ void Animator::Play(const std::string& state, int layer, double normalizedTime) 
       return;
     }
   }
-  warnOnce("no state \"" + state + "\"" + (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()) +
+  warnOnce("no state \"" + state + "\"" +
+           (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()) +
            " in state machine \"" + definitionName_ + "\"");
 }
 
@@ -261,7 +274,8 @@ void Animator::Play(int stateHash, int layer, double normalizedTime) {
       return;
     }
   }
-  warnOnce("no state with hash " + std::to_string(stateHash) + " in state machine \"" + definitionName_ + "\"");
+  warnOnce("no state with hash " + std::to_string(stateHash) + " in state machine \"" +
+           definitionName_ + "\"");
 }
 
 void Animator::playAt(int layer, int state, double normalizedTime) {
@@ -303,14 +317,17 @@ bool Animator::IsInTransition(int layer) const {
   return definition_ && layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
 }
 
-int Animator::layerCount() const { return definition_ ? static_cast<int>(definition_->layers.size()) : 0; }
+int Animator::layerCount() const {
+  return definition_ ? static_cast<int>(definition_->layers.size()) : 0;
+}
 
 const std::string& Animator::layerName(int layer) const {
   if (!definition_ || layer < 0 || layer >= layerCount()) return noName;
   return definition_->layers[layer].name;
 }
 
-// ---- the frame -------------------------------------------------------------------------------------
+// ---- the frame
+// -------------------------------------------------------------------------------------
 
 void Animator::update(const Time& time) {
   if (!definition_) return;
@@ -333,8 +350,9 @@ void Animator::collectEvents(const State& s, double from, double to) {
   for (const ClipEvent& e : s.clip->events) {
     const double at = length > 0 ? e.time / length : 0;
     // A looping state passes each event once per pass (once per step even if a step spans more).
-    const bool passed = s.loop ? std::floor(to - at + eventSlack) > std::floor(from - at + eventSlack)
-                               : from < at - eventSlack && at - eventSlack <= to;
+    const bool passed = s.loop
+                            ? std::floor(to - at + eventSlack) > std::floor(from - at + eventSlack)
+                            : from < at - eventSlack && at - eventSlack <= to;
     if (passed) due_.push_back(&e);
   }
 }
@@ -348,8 +366,11 @@ void Animator::fireEvents() {
   due_.clear();
   for (const ClipEvent* e : due) {
     if (!activeAndEnabled()) return;  // a call switched this animator or its object off
-    const int ran = object().sendMessage(e->operation, e->argument.missing() ? nullptr : &e->argument);
-    if (ran == 0) warnOnce("animation event \"" + e->operation + "\": no component of " + object().name() + " has it");
+    const int ran =
+        object().sendMessage(e->operation, e->argument.missing() ? nullptr : &e->argument);
+    if (ran == 0)
+      warnOnce("animation event \"" + e->operation + "\": no component of " + object().name() +
+               " has it");
   }
 }
 
@@ -359,12 +380,24 @@ bool Animator::conditionsHold(const Transition& t) const {
     const bool isInt = definition_->parameters[c.parameter].type == ParameterType::Int;
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::Greater: ok = isInt ? v.i > c.threshold : v.f > c.threshold; break;
-      case ConditionMode::Less: ok = isInt ? v.i < c.threshold : v.f < c.threshold; break;
-      case ConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-      case ConditionMode::NotEquals: ok = v.i != static_cast<int>(c.threshold); break;
-      case ConditionMode::If: ok = v.b; break;
-      case ConditionMode::IfNot: ok = !v.b; break;
+      case ConditionMode::Greater:
+        ok = isInt ? v.i > c.threshold : v.f > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = isInt ? v.i < c.threshold : v.f < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v.i == static_cast<int>(c.threshold);
+        break;
+      case ConditionMode::NotEquals:
+        ok = v.i != static_cast<int>(c.threshold);
+        break;
+      case ConditionMode::If:
+        ok = v.b;
+        break;
+      case ConditionMode::IfNot:
+        ok = !v.b;
+        break;
     }
     if (!ok) return false;
   }
@@ -401,7 +434,8 @@ void Animator::step(int layerIndex, double seconds) {
     if (!conditionsHold(t)) continue;
     // The triggers that let it through are used up; others stay set.
     for (const Condition& c : t.conditions)
-      if (definition_->parameters[c.parameter].type == ParameterType::Trigger) values_[c.parameter].b = false;
+      if (definition_->parameters[c.parameter].type == ParameterType::Trigger)
+        values_[c.parameter].b = false;
     if (t.duration <= 0) {
       p.state = t.to;
       p.normalized = p.previous = t.offset;
@@ -431,8 +465,10 @@ void Animator::sampleState(const State& state, double normalized, float weight, 
     }
     Sample from = layerValue_[b];
     if (!(layerHas_[b] & 1)) {
-      if (hasAccumulated_[b]) from = accumulated_[b];
-      else if (!targets_[b].read(from)) from = s;
+      if (hasAccumulated_[b])
+        from = accumulated_[b];
+      else if (!targets_[b].read(from))
+        from = s;
     }
     layerValue_[b] = mix(from, s, weight, curves[c].target.kind, curves[c].target.property);
     layerHas_[b] |= 2;
@@ -452,14 +488,17 @@ void Animator::write() {
     const LayerPlayback& p = layers_[l];
     sampleState(layer.states[p.state], p.normalized, 1, false);
     if (p.next >= 0) {
-      const float blend = p.duration > 0 ? static_cast<float>(std::min(1.0, p.elapsed / p.duration)) : 1.0f;
+      const float blend =
+          p.duration > 0 ? static_cast<float>(std::min(1.0, p.elapsed / p.duration)) : 1.0f;
       sampleState(layer.states[p.next], p.nextNormalized, blend, true);
       // What only the outgoing state keys fades towards the value beneath it.
       for (std::size_t b = 0; b < n; ++b) {
         if (layerHas_[b] != 1) continue;
         Sample beneath = layerValue_[b];
-        if (hasAccumulated_[b]) beneath = accumulated_[b];
-        else targets_[b].read(beneath);
+        if (hasAccumulated_[b])
+          beneath = accumulated_[b];
+        else
+          targets_[b].read(beneath);
         layerValue_[b] = mix(layerValue_[b], beneath, blend, keys[b].kind, keys[b].property);
       }
     }
@@ -470,7 +509,8 @@ void Animator::write() {
         targets_[b].read(beneath);
         accumulated_[b] = mix(beneath, layerValue_[b], weight, keys[b].kind, keys[b].property);
       } else if (hasAccumulated_[b]) {
-        accumulated_[b] = mix(accumulated_[b], layerValue_[b], weight, keys[b].kind, keys[b].property);
+        accumulated_[b] =
+            mix(accumulated_[b], layerValue_[b], weight, keys[b].kind, keys[b].property);
       } else {
         accumulated_[b] = layerValue_[b];
       }
@@ -484,14 +524,15 @@ void Animator::write() {
     LayerPlayback& p = layers_[0];
     const State& s = definition_->layers[0].states[p.state];
     for (std::size_t b = 0; b < n; ++b)
-      if (keys[b].path.empty() && (keys[b].property == Property::Position || keys[b].property == Property::Rotation))
+      if (keys[b].path.empty() &&
+          (keys[b].property == Property::Position || keys[b].property == Property::Rotation))
         hasAccumulated_[b] = 0;
     if (s.clip) {
       const double cycles = s.loop ? std::floor(p.normalized) - std::floor(p.previous) : 0;
       for (std::size_t c = 0; c < s.clip->curves.size(); ++c) {
         const Curve& curve = s.clip->curves[c];
-        if (!curve.target.path.empty() ||
-            (curve.target.property != Property::Position && curve.target.property != Property::Rotation))
+        if (!curve.target.path.empty() || (curve.target.property != Property::Position &&
+                                           curve.target.property != Property::Rotation))
           continue;
         BoundTarget& target = targets_[s.curveBinding[c]];
         Sample now{};
@@ -549,8 +590,10 @@ const bool registered = [] {
       .field("applyRootMotion", &Animator::applyRootMotion)
       .field("visible", &Animator::visible)
       .method("Play", &Animator::playState)
-      .method("SetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger))
-      .method("ResetTrigger", static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
+      .method("SetTrigger",
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger))
+      .method("ResetTrigger",
+              static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
   return true;
 }();
 

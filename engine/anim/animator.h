@@ -66,7 +66,9 @@ class Animator : public Behaviour {
   // Setting the definition already in use changes nothing.
   bool definition(const std::string& name);
   // The definition itself: the same object for every animator that uses that name.
-  const std::shared_ptr<const StateMachineDefinition>& runtimeDefinition() const { return definition_; }
+  const std::shared_ptr<const StateMachineDefinition>& runtimeDefinition() const {
+    return definition_;
+  }
   void runtimeDefinition(std::shared_ptr<const StateMachineDefinition> definition);
 
   // ---- parameters ------------------------------------------------------------------------------

@@ -13,13 +13,20 @@ namespace {
 
 reflect::Value box(const Sample& s, ValueKind kind) {
   switch (kind) {
-    case ValueKind::Float: return reflect::Value::of(s[0]);
-    case ValueKind::Int: return reflect::Value::of(static_cast<int>(std::lround(s[0])));
-    case ValueKind::Bool: return reflect::Value::of(s[0] >= 0.5f);
-    case ValueKind::Vector2: return reflect::Value::copyOf(glm::vec2(s[0], s[1]));
-    case ValueKind::Vector3: return reflect::Value::copyOf(glm::vec3(s[0], s[1], s[2]));
-    case ValueKind::Vector4: return reflect::Value::copyOf(glm::vec4(s[0], s[1], s[2], s[3]));
-    case ValueKind::Color: return reflect::Value::copyOf(Color(s[0], s[1], s[2], s[3]));
+    case ValueKind::Float:
+      return reflect::Value::of(s[0]);
+    case ValueKind::Int:
+      return reflect::Value::of(static_cast<int>(std::lround(s[0])));
+    case ValueKind::Bool:
+      return reflect::Value::of(s[0] >= 0.5f);
+    case ValueKind::Vector2:
+      return reflect::Value::copyOf(glm::vec2(s[0], s[1]));
+    case ValueKind::Vector3:
+      return reflect::Value::copyOf(glm::vec3(s[0], s[1], s[2]));
+    case ValueKind::Vector4:
+      return reflect::Value::copyOf(glm::vec4(s[0], s[1], s[2], s[3]));
+    case ValueKind::Color:
+      return reflect::Value::copyOf(Color(s[0], s[1], s[2], s[3]));
   }
   return {};
 }
@@ -41,16 +48,28 @@ bool unbox(const reflect::Value& v, ValueKind kind, Sample& out) {
       return true;
     }
     case ValueKind::Vector2:
-      if (auto* p = v.as<glm::vec2>()) { out = {p->x, p->y, 0, 0}; return true; }
+      if (auto* p = v.as<glm::vec2>()) {
+        out = {p->x, p->y, 0, 0};
+        return true;
+      }
       return false;
     case ValueKind::Vector3:
-      if (auto* p = v.as<glm::vec3>()) { out = {p->x, p->y, p->z, 0}; return true; }
+      if (auto* p = v.as<glm::vec3>()) {
+        out = {p->x, p->y, p->z, 0};
+        return true;
+      }
       return false;
     case ValueKind::Vector4:
-      if (auto* p = v.as<glm::vec4>()) { out = {p->x, p->y, p->z, p->w}; return true; }
+      if (auto* p = v.as<glm::vec4>()) {
+        out = {p->x, p->y, p->z, p->w};
+        return true;
+      }
       return false;
     case ValueKind::Color:
-      if (auto* p = v.as<Color>()) { out = {p->r, p->g, p->b, p->a}; return true; }
+      if (auto* p = v.as<Color>()) {
+        out = {p->r, p->g, p->b, p->a};
+        return true;
+      }
       return false;
   }
   return false;
@@ -135,9 +154,15 @@ void BoundTarget::write(const Sample& v) {
   if (!valid()) return;
   Transform& tr = object_->transform();
   switch (property_) {
-    case Property::Position: tr.localPosition({v[0], v[1], v[2]}); return;
-    case Property::Rotation: tr.localEulerAngles({v[0], v[1], v[2]}); return;
-    case Property::Scale: tr.localScale({v[0], v[1], v[2]}); return;
+    case Property::Position:
+      tr.localPosition({v[0], v[1], v[2]});
+      return;
+    case Property::Rotation:
+      tr.localEulerAngles({v[0], v[1], v[2]});
+      return;
+    case Property::Scale:
+      tr.localScale({v[0], v[1], v[2]});
+      return;
     case Property::Active: {
       const bool on = v[0] >= 0.5f;
       if (object_->activeSelf() != on) object_->setActive(on);
@@ -148,7 +173,8 @@ void BoundTarget::write(const Sample& v) {
         member_->write(reflect::Value::ref(component_.get()), box(v, kind_));
       } catch (const std::exception& e) {
         broken_ = true;
-        log::error("animation cannot write " + component_->describe() + "." + member_->name() + ": " + e.what());
+        log::error("animation cannot write " + component_->describe() + "." + member_->name() +
+                   ": " + e.what());
       }
       return;
   }

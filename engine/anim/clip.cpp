@@ -11,11 +11,15 @@ namespace engine::anim {
 
 int componentCount(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Vector2: return 2;
-    case ValueKind::Vector3: return 3;
+    case ValueKind::Vector2:
+      return 2;
+    case ValueKind::Vector3:
+      return 3;
     case ValueKind::Vector4:
-    case ValueKind::Color: return 4;
-    default: return 1;
+    case ValueKind::Color:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -24,11 +28,16 @@ bool steps(ValueKind kind) { return kind == ValueKind::Int || kind == ValueKind:
 std::string BindingKey::describe() const {
   std::string where = path.empty() ? std::string("(self)") : path;
   switch (property) {
-    case Property::Position: return where + " position";
-    case Property::Rotation: return where + " rotation";
-    case Property::Scale: return where + " scale";
-    case Property::Active: return where + " active";
-    case Property::Field: return where + " " + component + "." + member;
+    case Property::Position:
+      return where + " position";
+    case Property::Rotation:
+      return where + " rotation";
+    case Property::Scale:
+      return where + " scale";
+    case Property::Active:
+      return where + " active";
+    case Property::Field:
+      return where + " " + component + "." + member;
   }
   return where;
 }
@@ -36,7 +45,8 @@ std::string BindingKey::describe() const {
 Sample Curve::sample(double time) const {
   if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& k) { return t < k.time; });
+  auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](double t, const Key& k) { return t < k.time; });
   const Key& b = *next;
   const Key& a = *(next - 1);
   if (steps(target.kind) || target.property == Property::Active) return a.value;
@@ -52,18 +62,27 @@ namespace {
 // The value kind of a registered member, or false when clips cannot key it.
 bool kindOf(const reflect::Type* t, ValueKind& kind) {
   if (!t) return false;
-  if (t == &reflect::typeOf<float>() || t == &reflect::typeOf<double>()) kind = ValueKind::Float;
-  else if (t == &reflect::typeOf<int>()) kind = ValueKind::Int;
-  else if (t == &reflect::typeOf<bool>()) kind = ValueKind::Bool;
-  else if (t == &reflect::typeOf<glm::vec2>()) kind = ValueKind::Vector2;
-  else if (t == &reflect::typeOf<glm::vec3>()) kind = ValueKind::Vector3;
-  else if (t == &reflect::typeOf<glm::vec4>()) kind = ValueKind::Vector4;
-  else if (t == &reflect::typeOf<Color>()) kind = ValueKind::Color;
-  else return false;
+  if (t == &reflect::typeOf<float>() || t == &reflect::typeOf<double>())
+    kind = ValueKind::Float;
+  else if (t == &reflect::typeOf<int>())
+    kind = ValueKind::Int;
+  else if (t == &reflect::typeOf<bool>())
+    kind = ValueKind::Bool;
+  else if (t == &reflect::typeOf<glm::vec2>())
+    kind = ValueKind::Vector2;
+  else if (t == &reflect::typeOf<glm::vec3>())
+    kind = ValueKind::Vector3;
+  else if (t == &reflect::typeOf<glm::vec4>())
+    kind = ValueKind::Vector4;
+  else if (t == &reflect::typeOf<Color>())
+    kind = ValueKind::Color;
+  else
+    return false;
   return true;
 }
 
-void resolveField(const Reader& r, const Reader::Json& j, const std::string& place, BindingKey& key) {
+void resolveField(const Reader& r, const Reader::Json& j, const std::string& place,
+                  BindingKey& key) {
   key.component = r.text(j, "component", place);
   key.member = r.text(j, "field", place);
   const reflect::Type* type = reflect::Registry::instance().findByName(key.component);
@@ -71,8 +90,8 @@ void resolveField(const Reader& r, const Reader::Json& j, const std::string& pla
     std::vector<std::string> names;
     for (const reflect::Type* t : reflect::Registry::instance().types())
       if (t->derivesFrom(reflect::typeOf<Component>())) names.push_back(t->name());
-    r.fail(Reader::at(place, "component"),
-           "no component type named \"" + key.component + "\"" + Reader::suggestion(key.component, names));
+    r.fail(Reader::at(place, "component"), "no component type named \"" + key.component + "\"" +
+                                               Reader::suggestion(key.component, names));
   }
   const reflect::Member* found = nullptr;
   std::vector<std::string> names;
@@ -82,15 +101,16 @@ void resolveField(const Reader& r, const Reader::Json& j, const std::string& pla
     if (!found && m->name() == key.member) found = m;
   }
   if (!found)
-    r.fail(Reader::at(place, "field"), key.component + " has no writable field \"" + key.member + "\"" +
-                                           Reader::suggestion(key.member, names));
+    r.fail(Reader::at(place, "field"), key.component + " has no writable field \"" + key.member +
+                                           "\"" + Reader::suggestion(key.member, names));
   if (!kindOf(found->valueType(), key.kind))
-    r.fail(Reader::at(place, "field"), key.component + "." + key.member + " is of type " +
-                                           found->valueType()->name() +
-                                           ", which clips cannot key (numbers, bools, vectors and colours)");
+    r.fail(Reader::at(place, "field"),
+           key.component + "." + key.member + " is of type " + found->valueType()->name() +
+               ", which clips cannot key (numbers, bools, vectors and colours)");
 }
 
-Sample readValue(const Reader& r, const Reader::Json& v, const std::string& place, const BindingKey& key) {
+Sample readValue(const Reader& r, const Reader::Json& v, const std::string& place,
+                 const BindingKey& key) {
   Sample out{};
   const bool isBool = key.property == Property::Active || key.kind == ValueKind::Bool;
   if (isBool) {
@@ -109,7 +129,8 @@ Sample readValue(const Reader& r, const Reader::Json& v, const std::string& plac
   // Colours may leave out alpha, which is then opaque.
   const bool colour = key.kind == ValueKind::Color;
   if (!v.is_array() || !(v.size() == static_cast<std::size_t>(n) || (colour && v.size() == 3)))
-    r.fail(place, "expected a list of " + std::to_string(n) + " numbers" + (colour ? " (or 3, alpha 1)" : ""));
+    r.fail(place, "expected a list of " + std::to_string(n) + " numbers" +
+                      (colour ? " (or 3, alpha 1)" : ""));
   if (colour) out[3] = 1;
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) r.fail(Reader::at(place, i), "expected a number");
@@ -129,8 +150,8 @@ reflect::Value readArgument(const Reader& r, const Reader::Json& a, const std::s
   r.fail(place, "an argument is a text, a number or true or false");
 }
 
-std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, const std::string& place,
-                                     const std::string& name) {
+std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j,
+                                     const std::string& place, const std::string& name) {
   r.object(j, place);
   r.onlyKnown(j, place, {"kind", "length", "loop", "curves", "events"});
   auto clip = std::make_shared<Clip>();
@@ -146,20 +167,28 @@ std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, con
     Curve curve;
     curve.target.path = r.text(c, "path", cAt, std::string());
     const std::string property = r.text(c, "property", cAt);
-    static const std::vector<std::string> properties{"position", "rotation", "scale", "active", "field"};
-    if (property == "position") curve.target.property = Property::Position;
-    else if (property == "rotation") curve.target.property = Property::Rotation;
-    else if (property == "scale") curve.target.property = Property::Scale;
-    else if (property == "active") curve.target.property = Property::Active;
-    else if (property == "field") curve.target.property = Property::Field;
+    static const std::vector<std::string> properties{"position", "rotation", "scale", "active",
+                                                     "field"};
+    if (property == "position")
+      curve.target.property = Property::Position;
+    else if (property == "rotation")
+      curve.target.property = Property::Rotation;
+    else if (property == "scale")
+      curve.target.property = Property::Scale;
+    else if (property == "active")
+      curve.target.property = Property::Active;
+    else if (property == "field")
+      curve.target.property = Property::Field;
     else
-      r.fail(Reader::at(cAt, "property"), "unknown property \"" + property + "\"" + Reader::suggestion(property, properties));
+      r.fail(Reader::at(cAt, "property"),
+             "unknown property \"" + property + "\"" + Reader::suggestion(property, properties));
     if (curve.target.property == Property::Field) {
       resolveField(r, c, cAt, curve.target);
     } else {
       if (r.member(c, "component") || r.member(c, "field"))
         r.fail(cAt, "\"component\" and \"field\" belong to curves whose property is \"field\"");
-      curve.target.kind = curve.target.property == Property::Active ? ValueKind::Bool : ValueKind::Vector3;
+      curve.target.kind =
+          curve.target.property == Property::Active ? ValueKind::Bool : ValueKind::Vector3;
     }
     const std::string kAt = Reader::at(cAt, "keys");
     const auto& keys = r.array(r.required(c, "keys", cAt), kAt);
@@ -173,12 +202,14 @@ std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, con
       if (parsed.time < 0) r.fail(Reader::at(keyAt, "time"), "key times start at 0");
       if (!curve.keys.empty() && parsed.time < curve.keys.back().time)
         r.fail(Reader::at(keyAt, "time"), "keys must be in ascending time");
-      parsed.value = readValue(r, r.required(key, "value", keyAt), Reader::at(keyAt, "value"), curve.target);
+      parsed.value =
+          readValue(r, r.required(key, "value", keyAt), Reader::at(keyAt, "value"), curve.target);
       curve.keys.push_back(parsed);
       lastKey = std::max(lastKey, parsed.time);
     }
     for (auto& other : clip->curves)
-      if (other.target == curve.target) r.fail(cAt, "a second curve for " + curve.target.describe());
+      if (other.target == curve.target)
+        r.fail(cAt, "a second curve for " + curve.target.describe());
     clip->curves.push_back(std::move(curve));
   }
   if (const auto* events = r.member(j, "events")) {
@@ -194,14 +225,17 @@ std::shared_ptr<const Clip> readClip(const Reader& r, const Reader::Json& j, con
       if (!clip->events.empty() && event.time < clip->events.back().time)
         r.fail(Reader::at(eAt, "time"), "events must be in ascending time");
       event.operation = r.text(e, "operation", eAt);
-      if (event.operation.empty()) r.fail(Reader::at(eAt, "operation"), "an event needs an operation");
-      if (const auto* a = r.member(e, "argument")) event.argument = readArgument(r, *a, Reader::at(eAt, "argument"));
+      if (event.operation.empty())
+        r.fail(Reader::at(eAt, "operation"), "an event needs an operation");
+      if (const auto* a = r.member(e, "argument"))
+        event.argument = readArgument(r, *a, Reader::at(eAt, "argument"));
       lastKey = std::max(lastKey, event.time);
       clip->events.push_back(std::move(event));
     }
   }
   clip->length = r.number(j, "length", place, lastKey);
-  if (clip->length < 0) r.fail(Reader::at(place, "length"), "a clip cannot be shorter than 0 seconds");
+  if (clip->length < 0)
+    r.fail(Reader::at(place, "length"), "a clip cannot be shorter than 0 seconds");
   if (!clip->events.empty() && clip->events.back().time > clip->length)
     r.fail(Reader::at(place, "events"), "an event after the clip's end would never be called");
   return clip;

@@ -30,7 +30,7 @@ using Sample = std::array<float, 4>;
 
 // What a curve writes to: one place under the animated object.
 struct BindingKey {
-  std::string path;       // descendant by names ("Body/Head"); "" for the object itself
+  std::string path;  // descendant by names ("Body/Head"); "" for the object itself
   Property property = Property::Position;
   std::string component;  // Field: the registered component type's name
   std::string member;     // Field: the field or property name
@@ -71,7 +71,7 @@ struct Clip {
 reflect::Value readArgument(const Reader& reader, const Reader::Json& j, const std::string& place);
 
 // Reads a clip object (from a clip file or inline in another definition) at `place`.
-std::shared_ptr<const Clip> readClip(const Reader& reader, const Reader::Json& j, const std::string& place,
-                                     const std::string& name);
+std::shared_ptr<const Clip> readClip(const Reader& reader, const Reader::Json& j,
+                                     const std::string& place, const std::string& name);
 
 }  // namespace engine::anim

@@ -10,12 +10,18 @@ namespace {
 
 const char* kindName(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true or false";
-    default: return "a number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::boolean:
+      return "true or false";
+    default:
+      return "a number";
   }
 }
 
@@ -42,7 +48,8 @@ Reader::Json Reader::parse(const std::string& text) const {
 }
 
 void Reader::fail(const std::string& place, const std::string& what) const {
-  throw DefinitionError(file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " + what);
+  throw DefinitionError(file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " +
+                        what);
 }
 
 const Reader::Json& Reader::object(const Json& j, const std::string& place) const {
@@ -60,7 +67,8 @@ const Reader::Json* Reader::member(const Json& object, const char* key) const {
   return it == object.end() ? nullptr : &*it;
 }
 
-const Reader::Json& Reader::required(const Json& object, const char* key, const std::string& place) const {
+const Reader::Json& Reader::required(const Json& object, const char* key,
+                                     const std::string& place) const {
   const Json* m = member(object, key);
   if (!m) fail(place, std::string("missing \"") + key + "\"");
   return *m;
@@ -84,20 +92,24 @@ double Reader::number(const Json& object, const char* key, const std::string& pl
     if (fallback) return *fallback;
     fail(place, std::string("missing \"") + key + "\"");
   }
-  if (!m->is_number()) fail(at(place, key), std::string("expected a number, found ") + kindName(*m));
+  if (!m->is_number())
+    fail(at(place, key), std::string("expected a number, found ") + kindName(*m));
   const double d = m->get<double>();
   if (!std::isfinite(d)) fail(at(place, key), "expected a finite number");
   return d;
 }
 
-bool Reader::flag(const Json& object, const char* key, const std::string& place, bool fallback) const {
+bool Reader::flag(const Json& object, const char* key, const std::string& place,
+                  bool fallback) const {
   const Json* m = member(object, key);
   if (!m) return fallback;
-  if (!m->is_boolean()) fail(at(place, key), std::string("expected true or false, found ") + kindName(*m));
+  if (!m->is_boolean())
+    fail(at(place, key), std::string("expected true or false, found ") + kindName(*m));
   return m->get<bool>();
 }
 
-void Reader::onlyKnown(const Json& object, const std::string& place, const std::vector<std::string>& known) const {
+void Reader::onlyKnown(const Json& object, const std::string& place,
+                       const std::vector<std::string>& known) const {
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool found = false;
     for (auto& k : known) found = found || k == it.key();

@@ -41,7 +41,8 @@ class Reader {
                 std::optional<double> fallback = std::nullopt) const;
   bool flag(const Json& object, const char* key, const std::string& place, bool fallback) const;
   // Rejects members not in `known`, suggesting the nearest known name.
-  void onlyKnown(const Json& object, const std::string& place, const std::vector<std::string>& known) const;
+  void onlyKnown(const Json& object, const std::string& place,
+                 const std::vector<std::string>& known) const;
 
   static std::string at(const std::string& place, const char* key) {
     return place.empty() ? std::string(key) : place + "." + key;

@@ -69,7 +69,8 @@ std::shared_ptr<const Clip> Library::clip(const std::string& name, std::string& 
   return clips_.emplace(name, std::move(entry)).first->second.value;
 }
 
-std::shared_ptr<const StateMachineDefinition> Library::stateMachine(const std::string& name, std::string& error) {
+std::shared_ptr<const StateMachineDefinition> Library::stateMachine(const std::string& name,
+                                                                    std::string& error) {
   if (auto it = machines_.find(name); it != machines_.end()) {
     error = it->second.error;
     return it->second.value;
@@ -78,14 +79,17 @@ std::shared_ptr<const StateMachineDefinition> Library::stateMachine(const std::s
   const std::string file = "animation/" + name + ".json";
   std::string text;
   if (!safeName(name)) {
-    entry.error = "\"" + name + "\" is not a state-machine name (a relative path inside animation/)";
+    entry.error =
+        "\"" + name + "\" is not a state-machine name (a relative path inside animation/)";
   } else if (readDocument(file, "state-machine", text, entry.error)) {
     try {
       Reader r(file);
       const auto j = r.parse(text);
       const std::string kind = kindOf(r, j, "stateMachine");
-      if (kind != "stateMachine") r.fail("kind", "expected a stateMachine, but the file holds a \"" + kind + "\"");
-      entry.value = readStateMachine(r, j, name, [this](const std::string& n, std::string& e) { return clip(n, e); });
+      if (kind != "stateMachine")
+        r.fail("kind", "expected a stateMachine, but the file holds a \"" + kind + "\"");
+      entry.value = readStateMachine(
+          r, j, name, [this](const std::string& n, std::string& e) { return clip(n, e); });
     } catch (const DefinitionError& e) {
       entry.error = e.what();
     }
@@ -94,7 +98,8 @@ std::shared_ptr<const StateMachineDefinition> Library::stateMachine(const std::s
   return machines_.emplace(name, std::move(entry)).first->second.value;
 }
 
-std::shared_ptr<const TimelineDefinition> Library::timeline(const std::string& name, std::string& error) {
+std::shared_ptr<const TimelineDefinition> Library::timeline(const std::string& name,
+                                                            std::string& error) {
   if (auto it = timelines_.find(name); it != timelines_.end()) {
     error = it->second.error;
     return it->second.value;
@@ -109,8 +114,10 @@ std::shared_ptr<const TimelineDefinition> Library::timeline(const std::string& n
       Reader r(file);
       const auto j = r.parse(text);
       const std::string kind = kindOf(r, j, "timeline");
-      if (kind != "timeline") r.fail("kind", "expected a timeline, but the file holds a \"" + kind + "\"");
-      entry.value = readTimeline(r, j, name, [this](const std::string& n, std::string& e) { return clip(n, e); });
+      if (kind != "timeline")
+        r.fail("kind", "expected a timeline, but the file holds a \"" + kind + "\"");
+      entry.value = readTimeline(
+          r, j, name, [this](const std::string& n, std::string& e) { return clip(n, e); });
     } catch (const DefinitionError& e) {
       entry.error = e.what();
     }

@@ -28,7 +28,8 @@ class Library {
   Library& operator=(const Library&) = delete;
 
   // Each returns nullptr and sets `error` ("FILE: PLACE: what") when the definition cannot be had.
-  std::shared_ptr<const StateMachineDefinition> stateMachine(const std::string& name, std::string& error);
+  std::shared_ptr<const StateMachineDefinition> stateMachine(const std::string& name,
+                                                             std::string& error);
   std::shared_ptr<const Clip> clip(const std::string& name, std::string& error);
   std::shared_ptr<const TimelineDefinition> timeline(const std::string& name, std::string& error);
 
@@ -41,7 +42,8 @@ class Library {
     std::shared_ptr<const T> value;
     std::string error;
   };
-  bool readDocument(const std::string& file, const std::string& kind, std::string& text, std::string& error) const;
+  bool readDocument(const std::string& file, const std::string& kind, std::string& text,
+                    std::string& error) const;
 
   const Resources& resources_;
   std::map<std::string, Entry<StateMachineDefinition>> machines_;

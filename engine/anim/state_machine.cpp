@@ -38,10 +38,12 @@ std::vector<std::string> names(const std::vector<State>& states) {
   return out;
 }
 
-int stateByName(const Reader& r, const Layer& layer, const std::string& n, const std::string& place) {
+int stateByName(const Reader& r, const Layer& layer, const std::string& n,
+                const std::string& place) {
   for (std::size_t i = 0; i < layer.states.size(); ++i)
     if (layer.states[i].name == n) return static_cast<int>(i);
-  r.fail(place, "layer \"" + layer.name + "\" has no state \"" + n + "\"" + Reader::suggestion(n, names(layer.states)));
+  r.fail(place, "layer \"" + layer.name + "\" has no state \"" + n + "\"" +
+                    Reader::suggestion(n, names(layer.states)));
 }
 
 Condition readCondition(const Reader& r, const Reader::Json& j, const std::string& place,
@@ -54,19 +56,28 @@ Condition readCondition(const Reader& r, const Reader::Json& j, const std::strin
   if (c.parameter < 0) {
     std::vector<std::string> known;
     for (auto& prm : def.parameters) known.push_back(prm.name);
-    r.fail(Reader::at(place, "parameter"), "unknown parameter \"" + p + "\"" + Reader::suggestion(p, known));
+    r.fail(Reader::at(place, "parameter"),
+           "unknown parameter \"" + p + "\"" + Reader::suggestion(p, known));
   }
   const ParameterType type = def.parameters[c.parameter].type;
-  static const std::vector<std::string> modes{"greater", "less", "equals", "notEquals", "if", "ifNot"};
+  static const std::vector<std::string> modes{"greater",   "less", "equals",
+                                              "notEquals", "if",   "ifNot"};
   const std::string mode = r.text(j, "mode", place);
   const std::string modeAt = Reader::at(place, "mode");
-  if (mode == "greater") c.mode = ConditionMode::Greater;
-  else if (mode == "less") c.mode = ConditionMode::Less;
-  else if (mode == "equals") c.mode = ConditionMode::Equals;
-  else if (mode == "notEquals") c.mode = ConditionMode::NotEquals;
-  else if (mode == "if") c.mode = ConditionMode::If;
-  else if (mode == "ifNot") c.mode = ConditionMode::IfNot;
-  else r.fail(modeAt, "unknown mode \"" + mode + "\"" + Reader::suggestion(mode, modes));
+  if (mode == "greater")
+    c.mode = ConditionMode::Greater;
+  else if (mode == "less")
+    c.mode = ConditionMode::Less;
+  else if (mode == "equals")
+    c.mode = ConditionMode::Equals;
+  else if (mode == "notEquals")
+    c.mode = ConditionMode::NotEquals;
+  else if (mode == "if")
+    c.mode = ConditionMode::If;
+  else if (mode == "ifNot")
+    c.mode = ConditionMode::IfNot;
+  else
+    r.fail(modeAt, "unknown mode \"" + mode + "\"" + Reader::suggestion(mode, modes));
   const bool compares = c.mode == ConditionMode::Greater || c.mode == ConditionMode::Less;
   const bool equality = c.mode == ConditionMode::Equals || c.mode == ConditionMode::NotEquals;
   switch (type) {
@@ -74,10 +85,14 @@ Condition readCondition(const Reader& r, const Reader::Json& j, const std::strin
       if (!compares) r.fail(modeAt, "a float parameter is tested with \"greater\" or \"less\"");
       break;
     case ParameterType::Int:
-      if (!compares && !equality) r.fail(modeAt, "an int parameter is tested with \"greater\", \"less\", \"equals\" or \"notEquals\"");
+      if (!compares && !equality)
+        r.fail(
+            modeAt,
+            "an int parameter is tested with \"greater\", \"less\", \"equals\" or \"notEquals\"");
       break;
     case ParameterType::Bool:
-      if (compares || equality) r.fail(modeAt, "a bool parameter is tested with \"if\" or \"ifNot\"");
+      if (compares || equality)
+        r.fail(modeAt, "a bool parameter is tested with \"if\" or \"ifNot\"");
       break;
     case ParameterType::Trigger:
       if (c.mode != ConditionMode::If) r.fail(modeAt, "a trigger is tested with \"if\"");
@@ -93,8 +108,10 @@ Condition readCondition(const Reader& r, const Reader::Json& j, const std::strin
 
 }  // namespace
 
-std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, const Reader::Json& j,
-                                                               const std::string& name, const ClipSource& clips) {
+std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r,
+                                                               const Reader::Json& j,
+                                                               const std::string& name,
+                                                               const ClipSource& clips) {
   r.object(j, "");
   r.onlyKnown(j, "", {"kind", "parameters", "layers"});
   auto def = std::make_shared<StateMachineDefinition>();
@@ -109,7 +126,8 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
       Parameter prm;
       prm.name = r.text(p, "name", at);
       if (prm.name.empty()) r.fail(Reader::at(at, "name"), "a parameter needs a name");
-      if (def->parameterIndex(prm.name) >= 0) r.fail(Reader::at(at, "name"), "a second parameter named \"" + prm.name + "\"");
+      if (def->parameterIndex(prm.name) >= 0)
+        r.fail(Reader::at(at, "name"), "a second parameter named \"" + prm.name + "\"");
       prm.hash = stringToHash(prm.name);
       static const std::vector<std::string> types{"float", "int", "bool", "trigger"};
       const std::string type = r.text(p, "type", at);
@@ -119,16 +137,19 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
       } else if (type == "int") {
         prm.type = ParameterType::Int;
         const double d = r.number(p, "default", at, 0.0);
-        if (d != static_cast<double>(static_cast<int>(d))) r.fail(Reader::at(at, "default"), "expected a whole number");
+        if (d != static_cast<double>(static_cast<int>(d)))
+          r.fail(Reader::at(at, "default"), "expected a whole number");
         prm.defaultInt = static_cast<int>(d);
       } else if (type == "bool") {
         prm.type = ParameterType::Bool;
         prm.defaultBool = r.flag(p, "default", at, false);
       } else if (type == "trigger") {
         prm.type = ParameterType::Trigger;
-        if (r.member(p, "default")) r.fail(Reader::at(at, "default"), "a trigger has no default: it starts unset");
+        if (r.member(p, "default"))
+          r.fail(Reader::at(at, "default"), "a trigger has no default: it starts unset");
       } else {
-        r.fail(Reader::at(at, "type"), "unknown parameter type \"" + type + "\"" + Reader::suggestion(type, types));
+        r.fail(Reader::at(at, "type"),
+               "unknown parameter type \"" + type + "\"" + Reader::suggestion(type, types));
       }
       def->parameters.push_back(std::move(prm));
     }
@@ -141,11 +162,14 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
     const auto& l = r.object(layers[li], at);
     r.onlyKnown(l, at, {"name", "weight", "default", "states", "transitions"});
     Layer layer;
-    layer.name = r.text(l, "name", at, li == 0 ? std::string("Base Layer") : "Layer " + std::to_string(li));
+    layer.name =
+        r.text(l, "name", at, li == 0 ? std::string("Base Layer") : "Layer " + std::to_string(li));
     for (auto& other : def->layers)
-      if (other.name == layer.name) r.fail(Reader::at(at, "name"), "a second layer named \"" + layer.name + "\"");
+      if (other.name == layer.name)
+        r.fail(Reader::at(at, "name"), "a second layer named \"" + layer.name + "\"");
     layer.weight = static_cast<float>(r.number(l, "weight", at, 1.0));
-    if (layer.weight < 0 || layer.weight > 1) r.fail(Reader::at(at, "weight"), "a layer's weight is between 0 and 1");
+    if (layer.weight < 0 || layer.weight > 1)
+      r.fail(Reader::at(at, "weight"), "a layer's weight is between 0 and 1");
 
     const std::string statesAt = Reader::at(at, "states");
     const auto& states = r.array(r.required(l, "states", at), statesAt);
@@ -156,9 +180,11 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
       r.onlyKnown(s, sAt, {"name", "clip", "speed", "loop"});
       State state;
       state.name = r.text(s, "name", sAt);
-      if (state.name.empty() || state.name == "*") r.fail(Reader::at(sAt, "name"), "a state needs a name other than \"*\"");
+      if (state.name.empty() || state.name == "*")
+        r.fail(Reader::at(sAt, "name"), "a state needs a name other than \"*\"");
       for (auto& other : layer.states)
-        if (other.name == state.name) r.fail(Reader::at(sAt, "name"), "a second state named \"" + state.name + "\"");
+        if (other.name == state.name)
+          r.fail(Reader::at(sAt, "name"), "a second state named \"" + state.name + "\"");
       state.nameHash = stringToHash(state.name);
       state.fullPathHash = stringToHash(layer.name + "." + state.name);
       state.speed = r.number(s, "speed", sAt, 1.0);
@@ -205,10 +231,13 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
       for (std::size_t ti = 0; ti < ts->size(); ++ti) {
         const std::string tAt = Reader::at(tsAt, ti);
         const auto& t = r.object((*ts)[ti], tAt);
-        r.onlyKnown(t, tAt, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
+        r.onlyKnown(
+            t, tAt,
+            {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
         Transition tr;
         const std::string from = r.text(t, "from", tAt);
-        tr.from = from == "*" ? Transition::anyState : stateByName(r, layer, from, Reader::at(tAt, "from"));
+        tr.from = from == "*" ? Transition::anyState
+                              : stateByName(r, layer, from, Reader::at(tAt, "from"));
         tr.to = stateByName(r, layer, r.text(t, "to", tAt), Reader::at(tAt, "to"));
         if (const auto* e = r.member(t, "exitTime"); e && !e->is_null()) {
           tr.exitTime = r.number(t, "exitTime", tAt);
@@ -219,7 +248,8 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
         tr.offset = r.number(t, "offset", tAt, 0.0);
         tr.canTransitionToSelf = r.flag(t, "canTransitionToSelf", tAt, false);
         if (tr.canTransitionToSelf && tr.from != Transition::anyState)
-          r.fail(Reader::at(tAt, "canTransitionToSelf"), "only transitions from \"*\" (any state) take this");
+          r.fail(Reader::at(tAt, "canTransitionToSelf"),
+                 "only transitions from \"*\" (any state) take this");
         if (const auto* cs = r.member(t, "conditions")) {
           const std::string csAt = Reader::at(tAt, "conditions");
           r.array(*cs, csAt);
@@ -227,7 +257,8 @@ std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& r, 
             tr.conditions.push_back(readCondition(r, (*cs)[ci], Reader::at(csAt, ci), *def));
         }
         // Without either it would fire in every frame.
-        if (tr.conditions.empty() && !tr.exitTime) r.fail(tAt, "a transition needs conditions or an exit time");
+        if (tr.conditions.empty() && !tr.exitTime)
+          r.fail(tAt, "a transition needs conditions or an exit time");
         (tr.from == Transition::anyState ? fromAny : fromState).push_back(std::move(tr));
       }
       layer.transitions = std::move(fromAny);

@@ -49,8 +49,8 @@ struct Transition {
 
 struct State {
   std::string name;
-  int nameHash = 0;      // stringToHash(name)
-  int fullPathHash = 0;  // stringToHash(layer name + "." + name)
+  int nameHash = 0;                  // stringToHash(name)
+  int fullPathHash = 0;              // stringToHash(layer name + "." + name)
   std::shared_ptr<const Clip> clip;  // may be empty: the state then keys nothing
   double speed = 1;
   bool loop = false;
@@ -83,9 +83,12 @@ struct StateMachineDefinition {
 };
 
 // Loads a clip file by name for a state that names one; returns nullptr with `error` set.
-using ClipSource = std::function<std::shared_ptr<const Clip>(const std::string& name, std::string& error)>;
+using ClipSource =
+    std::function<std::shared_ptr<const Clip>(const std::string& name, std::string& error)>;
 
-std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& reader, const Reader::Json& j,
-                                                               const std::string& name, const ClipSource& clips);
+std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& reader,
+                                                               const Reader::Json& j,
+                                                               const std::string& name,
+                                                               const ClipSource& clips);
 
 }  // namespace engine::anim

@@ -17,10 +17,12 @@ namespace {
 // fires in the frame that reaches 0.5 s, whichever way the sum rounded.
 constexpr double slack = 1e-9;
 
-bool reaches(double at, double previous, double now) { return at - slack > previous && at - slack <= now; }
+bool reaches(double at, double previous, double now) {
+  return at - slack > previous && at - slack <= now;
+}
 
-bool loadTimeline(Component& self, const std::string& name, std::shared_ptr<const TimelineDefinition>& out,
-                  std::string& error) {
+bool loadTimeline(Component& self, const std::string& name,
+                  std::shared_ptr<const TimelineDefinition>& out, std::string& error) {
   Library* library = Library::of(self.engine());
   std::unique_ptr<Library> own;
   if (!library) {
@@ -119,8 +121,8 @@ void Timeline::resolve() {
       }
     }
     if (!found) {
-      log::error(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name + "\": no object \"" +
-                 track.path + "\" (nor a binding for it)");
+      log::error(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name +
+                 "\": no object \"" + track.path + "\" (nor a binding for it)");
       continue;
     }
     rt.object = found;
@@ -133,8 +135,8 @@ void Timeline::resolve() {
         std::string problem;
         rt.targets[c].push_back(BoundTarget::bind(*found, curve.target, &problem));
         if (!problem.empty())
-          log::warning(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name + "\" keys " +
-                       curve.target.describe() + ", which is not there: " + problem);
+          log::warning(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name +
+                       "\" keys " + curve.target.describe() + ", which is not there: " + problem);
       }
     }
   }
@@ -191,14 +193,20 @@ void Timeline::apply(double previous, double now, bool atEnd) {
     TrackRuntime& rt = tracks_[i];
     if (!rt.object) continue;
     switch (track.type) {
-      case TrackType::Activation: applyActivation(track, rt, now, atEnd); break;
-      case TrackType::Animation: applyAnimation(track, rt, previous, now, atEnd); break;
+      case TrackType::Activation:
+        applyActivation(track, rt, now, atEnd);
+        break;
+      case TrackType::Animation:
+        applyAnimation(track, rt, previous, now, atEnd);
+        break;
       case TrackType::Event:
         if (!fireMarkers(track, rt, previous, now)) return;
         break;
     }
     // A marker or an activation may have stopped this player, or swapped its definition.
-    if (state_ != PlayState::Playing || !definition_ || tracks_.size() != definition_->tracks.size()) return;
+    if (state_ != PlayState::Playing || !definition_ ||
+        tracks_.size() != definition_->tracks.size())
+      return;
   }
 }
 
@@ -206,11 +214,13 @@ void Timeline::applyActivation(const Track& track, TrackRuntime& rt, double now,
   const double total = duration();
   bool on = false;
   for (const TimelineClip& c : track.clips)
-    if (now >= c.start - slack && (now < c.end - slack || (atEnd && c.end >= total - slack))) on = true;
+    if (now >= c.start - slack && (now < c.end - slack || (atEnd && c.end >= total - slack)))
+      on = true;
   if (rt.object->activeSelf() != on) rt.object->setActive(on);
 }
 
-void Timeline::applyAnimation(const Track& track, TrackRuntime& rt, double previous, double now, bool atEnd) {
+void Timeline::applyAnimation(const Track& track, TrackRuntime& rt, double previous, double now,
+                              bool atEnd) {
   const double total = duration();
   int inside = -1;
   for (std::size_t c = 0; c < track.clips.size(); ++c) {
@@ -220,12 +230,13 @@ void Timeline::applyAnimation(const Track& track, TrackRuntime& rt, double previ
       if (auto* animator = rt.object->getComponent<Animator>()) {
         animator->Play(clip.state, clip.layer, clip.normalizedTime);
       } else {
-        log::error(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name + "\": " +
-                   rt.object->path() + " has no Animator to play \"" + clip.state + "\"");
+        log::error(describe() + ": timeline \"" + assetName_ + "\" track \"" + track.name +
+                   "\": " + rt.object->path() + " has no Animator to play \"" + clip.state + "\"");
       }
       continue;
     }
-    if (now >= clip.start - slack && (now < clip.end - slack || (atEnd && clip.end >= total - slack)))
+    if (now >= clip.start - slack &&
+        (now < clip.end - slack || (atEnd && clip.end >= total - slack)))
       inside = static_cast<int>(c);
   }
   // Leaving a clip writes its last frame, so a short frame never leaves it half-played.
@@ -233,8 +244,10 @@ void Timeline::applyAnimation(const Track& track, TrackRuntime& rt, double previ
     const TimelineClip& clip = track.clips[c];
     double local = std::max(0.0, t - clip.start) * clip.speed;
     const double length = clip.clip->length;
-    if (clip.loop && length > 0) local = std::fmod(local, length);
-    else local = std::clamp(local, 0.0, length);
+    if (clip.loop && length > 0)
+      local = std::fmod(local, length);
+    else
+      local = std::clamp(local, 0.0, length);
     const auto& curves = clip.clip->curves;
     for (std::size_t k = 0; k < curves.size() && k < rt.targets[c].size(); ++k)
       rt.targets[c][k].write(curves[k].sample(local));
@@ -249,7 +262,9 @@ bool Timeline::fireMarkers(const Track& track, TrackRuntime& rt, double previous
     if (!reaches(m.time, previous, now)) continue;
     PersistentCall call{rt.object, m.component, m.operation, m.argument};
     call.invoke();
-    if (state_ != PlayState::Playing || !definition_ || tracks_.size() != definition_->tracks.size()) return false;
+    if (state_ != PlayState::Playing || !definition_ ||
+        tracks_.size() != definition_->tracks.size())
+      return false;
   }
   return true;
 }
@@ -263,10 +278,17 @@ void Timeline::end(bool runFinished) {
       TrackRuntime& rt = tracks_[i];
       if (track.type != TrackType::Activation || !rt.object) continue;
       switch (track.after) {
-        case PostPlayback::Keep: break;
-        case PostPlayback::Active: rt.object->setActive(true); break;
-        case PostPlayback::Inactive: rt.object->setActive(false); break;
-        case PostPlayback::Revert: rt.object->setActive(rt.wasActive); break;
+        case PostPlayback::Keep:
+          break;
+        case PostPlayback::Active:
+          rt.object->setActive(true);
+          break;
+        case PostPlayback::Inactive:
+          rt.object->setActive(false);
+          break;
+        case PostPlayback::Revert:
+          rt.object->setActive(rt.wasActive);
+          break;
       }
     }
   }
@@ -312,7 +334,8 @@ const bool registered = [] {
             }
             std::shared_ptr<const engine::anim::TimelineDefinition> loaded;
             std::string error;
-            if (!engine::anim::loadTimeline(t, name, loaded, error)) throw engine::reflect::Error(error);
+            if (!engine::anim::loadTimeline(t, name, loaded, error))
+              throw engine::reflect::Error(error);
             t.definition(std::move(loaded));
           })
       .field("playOnEnable", &Timeline::playOnEnable)
@@ -320,7 +343,8 @@ const bool registered = [] {
       .field("updateMode", &Timeline::updateMode)
       .field("bindings", &Timeline::bindings)
       .field("finished", &Timeline::finished)
-      .property("time", [](Timeline& t) { return t.time(); }, [](Timeline& t, double s) { t.time(s); })
+      .property(
+          "time", [](Timeline& t) { return t.time(); }, [](Timeline& t, double s) { t.time(s); })
       .property("duration", [](Timeline& t) { return t.duration(); })
       .property("state", [](Timeline& t) { return t.state(); })
       .method("Play", &Timeline::Play)

@@ -70,7 +70,9 @@ class Timeline : public Behaviour {
   double duration() const;
 
   // C++ listeners of the end of play, after `finished`.
-  void onFinished(std::function<void(Timeline&)> listener) { listeners_.push_back(std::move(listener)); }
+  void onFinished(std::function<void(Timeline&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
 
   // One step: the animation service calls this once per frame with the frame's time.
   void update(const Time& time);
@@ -84,8 +86,8 @@ class Timeline : public Behaviour {
   struct TrackRuntime {
     Handle<SceneObject> object;
     bool resolved = false;
-    bool wasActive = false;   // activation tracks: the object's flag when play began
-    int inside = -1;          // animation tracks: the clip the last step was inside
+    bool wasActive = false;  // activation tracks: the object's flag when play began
+    int inside = -1;         // animation tracks: the clip the last step was inside
     std::vector<std::vector<BoundTarget>> targets;  // per clip, per curve
   };
 
@@ -93,7 +95,8 @@ class Timeline : public Behaviour {
   void resolve();
   void apply(double previous, double now, bool atEnd);
   void applyActivation(const Track& track, TrackRuntime& rt, double now, bool atEnd);
-  void applyAnimation(const Track& track, TrackRuntime& rt, double previous, double now, bool atEnd);
+  void applyAnimation(const Track& track, TrackRuntime& rt, double previous, double now,
+                      bool atEnd);
   bool fireMarkers(const Track& track, TrackRuntime& rt, double previous, double now);
   void end(bool runFinished);
 
@@ -102,8 +105,8 @@ class Timeline : public Behaviour {
   std::vector<TrackRuntime> tracks_;
   PlayState state_ = PlayState::Stopped;
   double time_ = 0;
-  bool fresh_ = false;         // the next step is the first of this play: it applies time 0
-  bool endReported_ = false;   // Hold: `finished` ran for this play
+  bool fresh_ = false;        // the next step is the first of this play: it applies time 0
+  bool endReported_ = false;  // Hold: `finished` ran for this play
   std::vector<std::function<void(Timeline&)>> listeners_;
 };
 

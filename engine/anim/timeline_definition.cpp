@@ -4,9 +4,9 @@
 
 namespace engine::anim {
 
-std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Reader::Json& j, const std::string& name,
-                                                       const std::function<std::shared_ptr<const Clip>(
-                                                           const std::string&, std::string&)>& clips) {
+std::shared_ptr<const TimelineDefinition> readTimeline(
+    const Reader& r, const Reader::Json& j, const std::string& name,
+    const std::function<std::shared_ptr<const Clip>(const std::string&, std::string&)>& clips) {
   r.object(j, "");
   r.onlyKnown(j, "", {"kind", "duration", "tracks"});
   auto def = std::make_shared<TimelineDefinition>();
@@ -19,10 +19,15 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
     Track track;
     static const std::vector<std::string> types{"activation", "animation", "event"};
     const std::string type = r.text(t, "type", at);
-    if (type == "activation") track.type = TrackType::Activation;
-    else if (type == "animation") track.type = TrackType::Animation;
-    else if (type == "event") track.type = TrackType::Event;
-    else r.fail(Reader::at(at, "type"), "unknown track type \"" + type + "\"" + Reader::suggestion(type, types));
+    if (type == "activation")
+      track.type = TrackType::Activation;
+    else if (type == "animation")
+      track.type = TrackType::Animation;
+    else if (type == "event")
+      track.type = TrackType::Event;
+    else
+      r.fail(Reader::at(at, "type"),
+             "unknown track type \"" + type + "\"" + Reader::suggestion(type, types));
     if (track.type == TrackType::Activation)
       r.onlyKnown(t, at, {"type", "name", "object", "clips", "after"});
     else if (track.type == TrackType::Animation)
@@ -31,7 +36,8 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
       r.onlyKnown(t, at, {"type", "name", "object", "markers"});
     track.name = r.text(t, "name", at, "track " + std::to_string(ti));
     for (auto& other : def->tracks)
-      if (other.name == track.name) r.fail(Reader::at(at, "name"), "a second track named \"" + track.name + "\"");
+      if (other.name == track.name)
+        r.fail(Reader::at(at, "name"), "a second track named \"" + track.name + "\"");
     track.hasPath = r.member(t, "object") != nullptr;
     track.path = r.text(t, "object", at, std::string());
 
@@ -47,8 +53,10 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
         if (marker.time < 0) r.fail(Reader::at(mAt, "time"), "times start at 0");
         marker.component = r.text(m, "component", mAt, std::string());
         marker.operation = r.text(m, "operation", mAt);
-        if (marker.operation.empty()) r.fail(Reader::at(mAt, "operation"), "a marker needs an operation");
-        if (const auto* a = r.member(m, "argument")) marker.argument = readArgument(r, *a, Reader::at(mAt, "argument"));
+        if (marker.operation.empty())
+          r.fail(Reader::at(mAt, "operation"), "a marker needs an operation");
+        if (const auto* a = r.member(m, "argument"))
+          marker.argument = readArgument(r, *a, Reader::at(mAt, "argument"));
         last = std::max(last, marker.time);
         track.markers.push_back(std::move(marker));
       }
@@ -58,11 +66,17 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
       if (track.type == TrackType::Activation) {
         static const std::vector<std::string> afters{"keep", "active", "inactive", "revert"};
         const std::string after = r.text(t, "after", at, std::string("keep"));
-        if (after == "keep") track.after = PostPlayback::Keep;
-        else if (after == "active") track.after = PostPlayback::Active;
-        else if (after == "inactive") track.after = PostPlayback::Inactive;
-        else if (after == "revert") track.after = PostPlayback::Revert;
-        else r.fail(Reader::at(at, "after"), "unknown \"" + after + "\"" + Reader::suggestion(after, afters));
+        if (after == "keep")
+          track.after = PostPlayback::Keep;
+        else if (after == "active")
+          track.after = PostPlayback::Active;
+        else if (after == "inactive")
+          track.after = PostPlayback::Inactive;
+        else if (after == "revert")
+          track.after = PostPlayback::Revert;
+        else
+          r.fail(Reader::at(at, "after"),
+                 "unknown \"" + after + "\"" + Reader::suggestion(after, afters));
       }
       const std::string csAt = Reader::at(at, "clips");
       const auto& cs = r.array(r.required(t, "clips", at), csAt);
@@ -76,10 +90,13 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
           r.onlyKnown(c, cAt, {"start", "end"});
           clip.end = r.number(c, "end", cAt);
         } else {
-          r.onlyKnown(c, cAt, {"start", "end", "clip", "speed", "loop", "state", "layer", "normalizedTime"});
+          r.onlyKnown(
+              c, cAt,
+              {"start", "end", "clip", "speed", "loop", "state", "layer", "normalizedTime"});
           const bool hasClip = r.member(c, "clip") != nullptr;
           const bool hasState = r.member(c, "state") != nullptr;
-          if (hasClip == hasState) r.fail(cAt, "an animation clip names either a \"clip\" or an animator \"state\"");
+          if (hasClip == hasState)
+            r.fail(cAt, "an animation clip names either a \"clip\" or an animator \"state\"");
           if (hasClip) {
             const auto& value = *r.member(c, "clip");
             if (value.is_string()) {
@@ -91,7 +108,8 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
             }
             clip.speed = r.number(c, "speed", cAt, 1.0);
             clip.loop = r.flag(c, "loop", cAt, clip.clip->loop);
-            const double natural = clip.speed > 0 ? clip.clip->length / clip.speed : clip.clip->length;
+            const double natural =
+                clip.speed > 0 ? clip.clip->length / clip.speed : clip.clip->length;
             clip.end = r.number(c, "end", cAt, clip.start + natural);
           } else {
             clip.state = r.text(c, "state", cAt);
@@ -100,10 +118,12 @@ std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& r, const Re
             clip.end = r.number(c, "end", cAt, clip.start);
           }
         }
-        if (clip.end < clip.start) r.fail(Reader::at(cAt, "end"), "a clip cannot end before it starts");
+        if (clip.end < clip.start)
+          r.fail(Reader::at(cAt, "end"), "a clip cannot end before it starts");
         if (!track.clips.empty()) {
           const TimelineClip& before = track.clips.back();
-          if (clip.start < before.start) r.fail(Reader::at(cAt, "start"), "clips of one track come in order of start");
+          if (clip.start < before.start)
+            r.fail(Reader::at(cAt, "start"), "clips of one track come in order of start");
           // A state clip only starts a state; keyed clips and activations own their span.
           if (clip.state.empty() && before.state.empty() && clip.start < before.end)
             r.fail(Reader::at(cAt, "start"), "overlaps the clip before it");

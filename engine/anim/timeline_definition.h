@@ -44,7 +44,7 @@ struct Track {
   std::string name;
   TrackType type = TrackType::Activation;
   std::string path;
-  bool hasPath = false;  // event tracks without a path call the player's own object
+  bool hasPath = false;             // event tracks without a path call the player's own object
   std::vector<TimelineClip> clips;  // activation and animation tracks, ascending start
   std::vector<Marker> markers;      // event tracks, ascending time
   PostPlayback after = PostPlayback::Keep;
@@ -56,9 +56,8 @@ struct TimelineDefinition {
   std::vector<Track> tracks;
 };
 
-std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& reader, const Reader::Json& j,
-                                                       const std::string& name,
-                                                       const std::function<std::shared_ptr<const Clip>(
-                                                           const std::string&, std::string&)>& clips);
+std::shared_ptr<const TimelineDefinition> readTimeline(
+    const Reader& reader, const Reader::Json& j, const std::string& name,
+    const std::function<std::shared_ptr<const Clip>(const std::string&, std::string&)>& clips);
 
 }  // namespace engine::anim

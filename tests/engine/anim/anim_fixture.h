@@ -43,7 +43,9 @@ class Receiver : public engine::Behaviour {
 
 class Scenes : public engine::SceneSource {
  public:
-  bool buildScene(engine::Engine&, const std::string&, engine::Scene&, std::string&) override { return true; }
+  bool buildScene(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
+    return true;
+  }
   engine::SceneObject* buildTemplate(engine::Engine&, const std::string& name, engine::Scene&,
                                      std::string& error) override {
     error = "no template " + name;

@@ -81,7 +81,8 @@ TEST(AnimatorClips, KeyedPositionsActiveFlagsAndFieldsFollowTheClip) {
 TEST(AnimatorClips, MissingTargetsWarnOnceAndTheRestStillPlays) {
   World w;
   w.write("animation/pose.json", pose);
-  w.write("animation/poser.json", R"({"layers": [{"states": [{"name": "go", "clip": "pose", "loop": true}]}]})");
+  w.write("animation/poser.json",
+          R"({"layers": [{"states": [{"name": "go", "clip": "pose", "loop": true}]}]})");
   auto& root = w.object("Rig");
   auto& arm = w.object("Arm", &root);
   auto* a = root.addComponent<Animator>();
@@ -92,8 +93,9 @@ TEST(AnimatorClips, MissingTargetsWarnOnceAndTheRestStillPlays) {
   int warnings = 0;
   for (auto& e : log.entries()) warnings += e.level == engine::log::Level::Warning;
   EXPECT_EQ(warnings, 5) << "Arm/Hand and four fields of Lamp, each once";
-  EXPECT_TRUE(log.contains(
-      "Rig (Animator): state machine \"poser\" keys Arm/Hand active, which is not there: no object \"Arm/Hand\" under Rig"));
+  EXPECT_TRUE(
+      log.contains("Rig (Animator): state machine \"poser\" keys Arm/Hand active, which is not "
+                   "there: no object \"Arm/Hand\" under Rig"));
 }
 
 TEST(AnimatorClips, CrossFadeAndLayerWeightBlend) {
@@ -164,11 +166,15 @@ TEST(AnimatorClips, ClockSpeedAndCullingDecideWhatAdvancesAndWhatIsWritten) {
   const ClockCase cases[] = {
       {"scaled time", UpdateMode::Normal, 1, 1, CullingMode::AlwaysAnimate, true, 0.125, true},
       {"scaled time, paused", UpdateMode::Normal, 0, 1, CullingMode::AlwaysAnimate, true, 0, true},
-      {"unscaled time, paused", UpdateMode::UnscaledTime, 0, 1, CullingMode::AlwaysAnimate, true, 0.125, true},
-      {"half time scale", UpdateMode::Normal, 0.5, 1, CullingMode::AlwaysAnimate, true, 0.0625, true},
+      {"unscaled time, paused", UpdateMode::UnscaledTime, 0, 1, CullingMode::AlwaysAnimate, true,
+       0.125, true},
+      {"half time scale", UpdateMode::Normal, 0.5, 1, CullingMode::AlwaysAnimate, true, 0.0625,
+       true},
       {"double speed", UpdateMode::Normal, 1, 2, CullingMode::AlwaysAnimate, true, 0.25, true},
-      {"unseen, always animate", UpdateMode::Normal, 1, 1, CullingMode::AlwaysAnimate, false, 0.125, true},
-      {"unseen, cull writes", UpdateMode::Normal, 1, 1, CullingMode::CullUpdateTransforms, false, 0.125, false},
+      {"unseen, always animate", UpdateMode::Normal, 1, 1, CullingMode::AlwaysAnimate, false, 0.125,
+       true},
+      {"unseen, cull writes", UpdateMode::Normal, 1, 1, CullingMode::CullUpdateTransforms, false,
+       0.125, false},
       {"unseen, cull all", UpdateMode::Normal, 1, 1, CullingMode::CullCompletely, false, 0, false},
       {"seen, cull all", UpdateMode::Normal, 1, 1, CullingMode::CullCompletely, true, 0.125, true},
   };
@@ -217,7 +223,8 @@ TEST(AnimatorClips, ALightsIntensityAndColourAreKeyedThroughTheMemberModel) {
      "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]},
     {"path": "Lamp", "property": "field", "component": "Light", "field": "color",
      "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 1, "value": [1, 0, 0]}]}]})");
-  w.write("animation/lamp.json", R"({"layers": [{"states": [{"name": "flicker", "clip": "flicker"}]}]})");
+  w.write("animation/lamp.json",
+          R"({"layers": [{"states": [{"name": "flicker", "clip": "flicker"}]}]})");
   auto& root = w.object("Room");
   auto* light = w.object("Lamp", &root).addComponent<engine::Light>();
   ASSERT_TRUE(root.addComponent<Animator>()->definition("lamp"));
@@ -251,7 +258,10 @@ TEST(AnimatorClips, ClipEventsCallTheirObjectAsPlaybackPassesThem) {
   }
   std::vector<std::pair<std::string, long long>> seen;
   for (auto& c : r->calls) seen.emplace_back(c.what, c.frame);
-  EXPECT_EQ(seen, (decltype(seen){{"hit", start}, {"say half", start + 31}, {"hit", start + 63}, {"say half", start + 95}}));
+  EXPECT_EQ(seen, (decltype(seen){{"hit", start},
+                                  {"say half", start + 31},
+                                  {"hit", start + 63},
+                                  {"say half", start + 95}}));
 
   r->calls.clear();
   a->Play("swing");

@@ -32,9 +32,15 @@ class Mirror : public engine::Behaviour {
     to->applyRootMotion = from->applyRootMotion;
     for (const auto& p : from->parameters()) {
       switch (p.type) {
-        case ParameterType::Float: to->SetFloat(p.hash, from->GetFloat(p.hash)); break;
-        case ParameterType::Int: to->SetInteger(p.hash, from->GetInteger(p.hash)); break;
-        case ParameterType::Bool: to->SetBool(p.hash, from->GetBool(p.hash)); break;
+        case ParameterType::Float:
+          to->SetFloat(p.hash, from->GetFloat(p.hash));
+          break;
+        case ParameterType::Int:
+          to->SetInteger(p.hash, from->GetInteger(p.hash));
+          break;
+        case ParameterType::Bool:
+          to->SetBool(p.hash, from->GetBool(p.hash));
+          break;
         case ParameterType::Trigger:
           if (from->GetBool(p.hash)) to->SetTrigger(p.hash);
           break;
@@ -52,7 +58,8 @@ const bool registered = [] {
   return true;
 }();
 
-const char* machine = R"({"parameters": [{"name": "pantek", "type": "trigger"}, {"name": "gerak", "type": "bool"}],
+const char* machine =
+    R"({"parameters": [{"name": "pantek", "type": "trigger"}, {"name": "gerak", "type": "bool"}],
   "layers": [{"name": "Base", "states": [
     {"name": "idle", "loop": true, "clip": {"curves": [{"path": "", "property": "position",
       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]}]}]}},
@@ -80,7 +87,8 @@ TEST(AnimatorFollower, AFollowerMovesInStepWithItsSource) {
   source.SetTrigger("pantek");  // as game code does before the frame's animation step
   w.frame();
   EXPECT_EQ(source.GetCurrentState().name, "swing");
-  EXPECT_EQ(self->GetCurrentState().name, "swing") << "the follower took the trigger in the same frame";
+  EXPECT_EQ(self->GetCurrentState().name, "swing")
+      << "the follower took the trigger in the same frame";
   EXPECT_FALSE(self->GetBool("pantek")) << "and its own machine used it up";
   w.frame(30);
   EXPECT_EQ(self->GetCurrentState().name, source.GetCurrentState().name);

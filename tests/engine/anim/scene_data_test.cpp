@@ -16,7 +16,8 @@ TEST(AnimationSceneData, ScenesDeclareAnimatorsAndCutScenes) {
   engine::data::SceneFiles files;
   w.engine.setSceneSource(&files);
   std::filesystem::create_directories(w.root / "scenes");
-  w.write("animation/door.json", R"({"layers": [{"states": [{"name": "closed"}, {"name": "pntubuka"}]}]})");
+  w.write("animation/door.json",
+          R"({"layers": [{"states": [{"name": "closed"}, {"name": "pntubuka"}]}]})");
   w.write("timelines/meal.json", R"({"duration": 0.5, "tracks": [
     {"type": "animation", "name": "door", "object": "/Door", "clips": [{"start": 0.25, "state": "pntubuka"}]},
     {"type": "event", "name": "calls", "markers": [{"time": 0.5, "operation": "say", "argument": "labirin"}]}]})");
@@ -43,7 +44,8 @@ TEST(AnimationSceneData, ScenesDeclareAnimatorsAndCutScenes) {
   EXPECT_FLOAT_EQ(door->speed, 2);
   EXPECT_EQ(door->cullingMode, engine::anim::CullingMode::CullCompletely);
   EXPECT_EQ(door->updateMode, engine::anim::UpdateMode::UnscaledTime);
-  EXPECT_EQ(cut->state(), Timeline::PlayState::Playing) << "its object was active when the scene came to life";
+  EXPECT_EQ(cut->state(), Timeline::PlayState::Playing)
+      << "its object was active when the scene came to life";
   w.frame(32);
   EXPECT_EQ(door->GetCurrentState().name, "pntubuka");
   ASSERT_EQ(listener->calls.size(), 2u);
@@ -53,7 +55,8 @@ TEST(AnimationSceneData, ScenesDeclareAnimatorsAndCutScenes) {
 
   w.engine.loadScene("broken");
   w.frame();
-  EXPECT_NE(w.engine.lastLoadError().find("animation/dor.json: no such state-machine file"), std::string::npos)
+  EXPECT_NE(w.engine.lastLoadError().find("animation/dor.json: no such state-machine file"),
+            std::string::npos)
       << w.engine.lastLoadError();
   EXPECT_EQ(w.engine.activeScene()->name(), "meal");
 }

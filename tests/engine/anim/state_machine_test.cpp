@@ -101,7 +101,8 @@ TEST(AnimatorStates, ExitTimeTransitionWaitsForTheEndOfThePass) {
 
 TEST(AnimatorStates, ExitTimeBelowOneOnALoopWaitsForTheNextPassOfThatPoint) {
   World w;
-  w.write("animation/loop.json", R"({"layers": [{"states": [{"name": "a", "loop": true}, {"name": "b"}],
+  w.write("animation/loop.json",
+          R"({"layers": [{"states": [{"name": "a", "loop": true}, {"name": "b"}],
     "transitions": [{"from": "a", "to": "b", "exitTime": 0.5,
                      "conditions": [{"parameter": "go", "mode": "if"}]}]}],
     "parameters": [{"name": "go", "type": "bool"}]})");
@@ -124,25 +125,28 @@ struct ConditionCase {
 
 TEST(AnimatorStates, ConditionModesCompareTheirParameter) {
   const ConditionCase cases[] = {
-      {"float", "greater", 0.5, 0.6, true},  {"float", "greater", 0.5, 0.5, false},
-      {"float", "less", 0.5, 0.4, true},     {"float", "less", 0.5, 0.5, false},
-      {"int", "equals", 2, 2, true},         {"int", "equals", 2, 3, false},
-      {"int", "notEquals", 2, 3, true},      {"int", "notEquals", 2, 2, false},
-      {"int", "greater", 2, 3, true},        {"int", "greater", 2, 2, false},
-      {"int", "less", 2, 1, true},           {"int", "less", 2, 2, false},
-      {"bool", "if", 0, 1, true},            {"bool", "if", 0, 0, false},
-      {"bool", "ifNot", 0, 0, true},         {"bool", "ifNot", 0, 1, false},
+      {"float", "greater", 0.5, 0.6, true}, {"float", "greater", 0.5, 0.5, false},
+      {"float", "less", 0.5, 0.4, true},    {"float", "less", 0.5, 0.5, false},
+      {"int", "equals", 2, 2, true},        {"int", "equals", 2, 3, false},
+      {"int", "notEquals", 2, 3, true},     {"int", "notEquals", 2, 2, false},
+      {"int", "greater", 2, 3, true},       {"int", "greater", 2, 2, false},
+      {"int", "less", 2, 1, true},          {"int", "less", 2, 2, false},
+      {"bool", "if", 0, 1, true},           {"bool", "if", 0, 0, false},
+      {"bool", "ifNot", 0, 0, true},        {"bool", "ifNot", 0, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.mode + " " + std::to_string(c.threshold) + " with " +
                  std::to_string(c.value));
     World w;
     const bool isBool = std::string(c.type) == "bool";
-    const std::string condition = std::string(R"({"parameter": "p", "mode": ")") + c.mode + "\"" +
-                                  (isBool ? std::string() : ", \"value\": " + std::to_string(c.threshold)) + "}";
-    w.write("animation/cond.json", std::string(R"({"parameters": [{"name": "p", "type": ")") + c.type +
+    const std::string condition =
+        std::string(R"({"parameter": "p", "mode": ")") + c.mode + "\"" +
+        (isBool ? std::string() : ", \"value\": " + std::to_string(c.threshold)) + "}";
+    w.write("animation/cond.json", std::string(R"({"parameters": [{"name": "p", "type": ")") +
+                                       c.type +
                                        R"("}], "layers": [{"states": [{"name": "a"}, {"name": "b"}],
-        "transitions": [{"from": "a", "to": "b", "conditions": [)" + condition + "]}]}]}");
+        "transitions": [{"from": "a", "to": "b", "conditions": [)" +
+                                       condition + "]}]}]}");
     Animator& a = w.animated("cond");
     if (std::string(c.type) == "float") a.SetFloat("p", static_cast<float>(c.value));
     if (std::string(c.type) == "int") a.SetInteger("p", static_cast<int>(c.value));
@@ -201,13 +205,16 @@ TEST(AnimatorStates, UnknownNamesWarnOnceAndChangeNothing) {
     a.SetBool("gerakk", true);
     w.frame();
   }
-  a.Play("wave", 0);  // exists, but on the other layer
+  a.Play("wave", 0);       // exists, but on the other layer
   a.SetFloat("gerak", 2);  // wrong type
   EXPECT_EQ(current(a), "idle");
   EXPECT_FALSE(a.GetBool("gerak"));
   EXPECT_EQ(log.count("Rig (Animator): no state \"lari\" in state machine \"walker\""), 1);
-  EXPECT_EQ(log.count("Rig (Animator): parameter \"gerakk\" does not exist in state machine \"walker\""), 1);
-  EXPECT_EQ(log.count("Rig (Animator): no state \"wave\" on layer 0 in state machine \"walker\""), 1);
+  EXPECT_EQ(
+      log.count("Rig (Animator): parameter \"gerakk\" does not exist in state machine \"walker\""),
+      1);
+  EXPECT_EQ(log.count("Rig (Animator): no state \"wave\" on layer 0 in state machine \"walker\""),
+            1);
   EXPECT_EQ(log.count("Rig (Animator): SetFloat: parameter \"gerak\" is a bool, not a float"), 1);
 }
 

@@ -40,7 +40,8 @@ struct Stage {
 
 Stage build(World& w, const char* definition, Timeline::WrapMode wrap) {
   w.write("timelines/ending.json", definition);
-  w.write("animation/door.json", R"({"layers": [{"states": [{"name": "closed"}, {"name": "pntubuka"}]}]})");
+  w.write("animation/door.json",
+          R"({"layers": [{"states": [{"name": "closed"}, {"name": "pntubuka"}]}]})");
   Stage s{};
   s.cutscene = &w.object("Cutscene");
   s.cutscene->setActive(false);
@@ -81,7 +82,8 @@ TEST(Timeline, ACutSceneActivatesAnimatesCallsAndEnds) {
   w.frame();  // 0.5 s
   EXPECT_EQ(calls(*s.listener), (Calls{{"hit", start}, {"say labirin", start + 32}}));
   EXPECT_EQ(s.door->GetCurrentState().name, "pntubuka");
-  EXPECT_DOUBLE_EQ(s.door->GetCurrentState().normalizedTime, 1.0 / 64) << "the door's animator ran in the same frame";
+  EXPECT_DOUBLE_EQ(s.door->GetCurrentState().normalizedTime, 1.0 / 64)
+      << "the door's animator ran in the same frame";
   EXPECT_FLOAT_EQ(s.phone->transform().localPosition().y, 1.0f);
 
   w.frame(16);  // 0.75 s
@@ -107,7 +109,8 @@ TEST(Timeline, MarkersFireInTheFrameThatReachesThemWhateverTheStepRounds) {
   s.cutscene->setActive(true);
   const long long start = w.engine.time().frame + 1;
   w.frame(60);
-  EXPECT_EQ(calls(*s.listener), (Calls{{"say a", start + 6}, {"say b", start + 30}, {"hit", start + 42}}));
+  EXPECT_EQ(calls(*s.listener),
+            (Calls{{"say a", start + 6}, {"say b", start + 30}, {"hit", start + 42}}));
   EXPECT_DOUBLE_EQ(s.timeline->duration(), 0.7);
   EXPECT_EQ(s.timeline->state(), Timeline::PlayState::Stopped);
 }
@@ -125,8 +128,12 @@ TEST(Timeline, WrapModesAtTheEnd) {
     s.cutscene->setActive(true);
     const long long start = w.engine.time().frame + 1;
     w.frame(81);
-    EXPECT_EQ(calls(*s.listener), (Calls{{"say 0", start}, {"say q", start + 16}, {"say 0", start + 32},
-                                         {"say q", start + 48}, {"say 0", start + 64}, {"say q", start + 80}}));
+    EXPECT_EQ(calls(*s.listener), (Calls{{"say 0", start},
+                                         {"say q", start + 16},
+                                         {"say 0", start + 32},
+                                         {"say q", start + 48},
+                                         {"say 0", start + 64},
+                                         {"say q", start + 80}}));
     EXPECT_EQ(s.timeline->state(), Timeline::PlayState::Playing);
     EXPECT_EQ(s.finished, 0);
     EXPECT_DOUBLE_EQ(s.timeline->time(), 0.25);
@@ -186,10 +193,11 @@ TEST(Timeline, PauseStopAndDeactivation) {
 
 TEST(Timeline, SceneBindingsTakePrecedenceAndBadCallsDoNotStopPlay) {
   World w;
-  Stage s = build(w, R"({"tracks": [{"type": "event", "name": "calls", "object": "/Listener", "markers": [
+  Stage s =
+      build(w, R"({"tracks": [{"type": "event", "name": "calls", "object": "/Listener", "markers": [
       {"time": 0.25, "operation": "vanish"}, {"time": 0.5, "operation": "say", "argument": "on"},
       {"time": 0.75, "operation": "say"}]}]})",
-                  Timeline::WrapMode::None);
+            Timeline::WrapMode::None);
   auto* other = w.object("Other").addComponent<Receiver>();
   s.timeline->bindings.push_back({"calls", &other->object()});
   engine::log::Capture log;
@@ -209,7 +217,8 @@ TEST(Timeline, DefinitionProblemsAndMissingObjects) {
   w.write("timelines/overlap.json", R"({"tracks": [{"type": "activation", "object": "X",
       "clips": [{"start": 0, "end": 1}, {"start": 0.5, "end": 2}]}]})");
   w.write("timelines/typo.json", R"({"tracks": [{"type": "evnt", "markers": []}]})");
-  w.write("timelines/lost.json", R"({"tracks": [{"type": "activation", "name": "ghost", "object": "Nope",
+  w.write("timelines/lost.json",
+          R"({"tracks": [{"type": "activation", "name": "ghost", "object": "Nope",
       "clips": [{"start": 0, "end": 1}]}]})");
   auto& o = w.object("Cutscene");
   o.setActive(false);
@@ -218,21 +227,27 @@ TEST(Timeline, DefinitionProblemsAndMissingObjects) {
   EXPECT_FALSE(t->asset("overlap"));
   EXPECT_FALSE(t->asset("typo"));
   EXPECT_FALSE(t->asset("absent"));
-  EXPECT_TRUE(log.contains("Cutscene (Timeline): cannot use timeline \"overlap\": timelines/overlap.json: "
-                           "tracks[0].clips[1].start: overlaps the clip before it"));
-  EXPECT_TRUE(log.contains("Cutscene (Timeline): cannot use timeline \"typo\": timelines/typo.json: "
-                           "tracks[0].type: unknown track type \"evnt\" (did you mean \"event\"?)"));
-  EXPECT_TRUE(log.contains("Cutscene (Timeline): cannot use timeline \"absent\": timelines/absent.json: "
-                           "no such timeline file in the resource folder"));
+  EXPECT_TRUE(
+      log.contains("Cutscene (Timeline): cannot use timeline \"overlap\": timelines/overlap.json: "
+                   "tracks[0].clips[1].start: overlaps the clip before it"));
+  EXPECT_TRUE(
+      log.contains("Cutscene (Timeline): cannot use timeline \"typo\": timelines/typo.json: "
+                   "tracks[0].type: unknown track type \"evnt\" (did you mean \"event\"?)"));
+  EXPECT_TRUE(
+      log.contains("Cutscene (Timeline): cannot use timeline \"absent\": timelines/absent.json: "
+                   "no such timeline file in the resource folder"));
   ASSERT_TRUE(t->asset("lost"));
   log.clear();
   o.setActive(true);
   w.frame(70);
-  EXPECT_TRUE(log.contains("Cutscene (Timeline): timeline \"lost\" track \"ghost\": no object \"Nope\" (nor a binding for it)"));
+  EXPECT_TRUE(
+      log.contains("Cutscene (Timeline): timeline \"lost\" track \"ghost\": no object \"Nope\" "
+                   "(nor a binding for it)"));
   EXPECT_EQ(t->state(), Timeline::PlayState::Playing) << "hold: the rest of the cut-scene plays on";
 
   const auto& type = engine::reflect::typeOf<Timeline>();
-  EXPECT_THROW(type.instanceMember("asset").write(engine::reflect::Value::ref(t), engine::reflect::Value::of("typo")),
+  EXPECT_THROW(type.instanceMember("asset").write(engine::reflect::Value::ref(t),
+                                                  engine::reflect::Value::of("typo")),
                engine::reflect::Error);
   EXPECT_EQ(t->asset(), "lost");
 }

@@ -253,3 +253,40 @@ TEST(Timeline, DefinitionProblemsAndMissingObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Timeline, ClocksAndJumps) {
+  const char* markers =
+      R"({"duration": 2, "tracks": [{"type": "event", "object": "/Listener", "markers": [
+      {"time": 0.25, "operation": "say", "argument": "a"}, {"time": 1, "operation": "say", "argument": "b"},
+      {"time": 1.5, "operation": "say", "argument": "c"}]}]})";
+  {
+    SCOPED_TRACE("scaled time stops while paused, unscaled time goes on");
+    World w;
+    Stage s = build(w, markers, Timeline::WrapMode::None);
+    w.engine.timeScale(0);
+    s.cutscene->setActive(true);
+    w.frame(32);
+    EXPECT_DOUBLE_EQ(s.timeline->time(), 0);
+    s.timeline->updateMode = engine::anim::UpdateMode::UnscaledTime;
+    w.frame(32);
+    EXPECT_DOUBLE_EQ(s.timeline->time(), 0.5);
+    EXPECT_EQ(s.listener->calls.size(), 1u);
+  }
+  {
+    SCOPED_TRACE("a jump fires nothing on the way, and what is at its target once");
+    World w;
+    Stage s = build(w, markers, Timeline::WrapMode::None);
+    s.cutscene->setActive(true);
+    w.frame();
+    s.timeline->time(1.0);
+    w.frame();
+    EXPECT_EQ(calls(*s.listener), (Calls{{"say b", w.engine.time().frame}}));
+    w.frame(40);
+    EXPECT_EQ(calls(*s.listener).size(), 2u);
+    EXPECT_EQ(s.listener->calls.back().what, "say c");
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "engine/input/keyboard.h"
 
 #include "engine/input/name_match.h"
+#include "engine/reflect/reflect.h"
 
 namespace engine::input {
 namespace {
@@ -40,4 +41,28 @@ void Keyboard::press(Key k) {
 
 void Keyboard::release(Key k) { keys_[static_cast<int>(k)].release(); }
 
+}  // namespace engine::input
+
+namespace engine::input {
+namespace {
+
+// Key codes in the member model, under the names of the enumerators, so that scene data can
+// name a key ("E") where a component takes one.
+constexpr std::array<const char*, keyCount> enumerators = {
+    "A",      "B",      "C",      "D",      "E",      "F",      "G",      "H",      "I",
+    "J",      "K",      "L",      "M",      "N",      "O",      "P",      "Q",      "R",
+    "S",      "T",      "U",      "V",      "W",      "X",      "Y",      "Z",      "Digit0",
+    "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
+    "Space",  "Escape", "Enter",  "Tab",    "LeftShift", "LeftCtrl", "Up", "Down", "Left",
+    "Right",
+};
+
+const bool keyCodeRegistered = [] {
+  reflect::Enum<Key> e("KeyCode");
+  e.module("engine");
+  for (int i = 0; i < keyCount; ++i) e.value(enumerators[i], static_cast<Key>(i));
+  return true;
+}();
+
+}  // namespace
 }  // namespace engine::input

@@ -13,6 +13,7 @@
 #include "engine/input/devices.h"
 #include "engine/platform/headless_driver.h"
 #include "engine/platform/input_script.h"
+#include "app/services.h"
 
 namespace lamplight {
 namespace {
@@ -102,6 +103,7 @@ int run(const LaunchOptions& options) {
   limits.frames = options.frames;
   limits.seconds = options.seconds;
   engine::platform::HeadlessDriver driver(engine, devices, limits);
+  Services services(engine, devices, /*headless=*/true);
   if (script) driver.play(std::move(*script));
   return driver.run(options.scene);
 }

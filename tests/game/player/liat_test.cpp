@@ -1,12 +1,13 @@
 // The look-at turner: eased turns of its own object and of the player's camera, the player's
 // look switched off while it holds the camera and given back on request.
+#include "game/player/liat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene_object.h"
-#include "game/player/liat.h"
 #include "game/player/player.h"
 #include "tests/engine/core/core_fixture.h"
 
@@ -53,7 +54,8 @@ TEST(Liat, TheCameraClosesFivePercentOfTheRemainingTurnEachFrame) {
   EXPECT_NEAR(remainingDegrees(w.camera->transform(), target), start * 0.95f, 1e-2);
   EXPECT_FALSE(w.look->enabled());
   w.frame(59);  // a second at 60 frames per second in all
-  EXPECT_NEAR(remainingDegrees(w.camera->transform(), target), start * std::pow(0.95f, 60.0f), 1e-2);
+  EXPECT_NEAR(remainingDegrees(w.camera->transform(), target), start * std::pow(0.95f, 60.0f),
+              1e-2);
   EXPECT_NEAR(remainingDegrees(w.camera->transform(), target) / start, 0.05, 0.005);
   // The statue was not asked to turn.
   EXPECT_EQ(w.statue->transform().rotation(), statueBefore);

@@ -16,6 +16,7 @@ const bool registered = [] {
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
+      .field("spotSoftness", &Light::spotSoftness)
       .property("shining", &Light::shining);
   return true;
 }();

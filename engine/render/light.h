@@ -19,6 +19,9 @@ class Light : public Behaviour {
   float intensity = 1;   // multiplies colour; 0 gives no light
   float range = 10;      // metres; point and spot lights reach no further
   float spotAngle = 30;  // full cone angle in degrees, spot lights only
+  // The share of the cone, from its rim inwards, over which a spot light fades out (0: a hard
+  // edge; 1: fading all the way from the centre). Kept within 0–1 when drawn.
+  float spotSoftness = 0.3f;
 
   // Whether the light contributes this frame: enabled on an active object, with light to give.
   bool shining() const { return activeAndEnabled() && intensity > 0 && (type == LightType::Directional || range > 0); }

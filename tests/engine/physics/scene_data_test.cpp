@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -97,7 +98,10 @@ struct FolderWorld {
 };
 
 struct MeshFiles : ::testing::Test {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "lamplight_physics_meshes";
+  // One folder per test process: ctest runs the cases of this fixture side by side.
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("lamplight_physics_meshes_" + std::to_string(::getpid()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     std::filesystem::create_directories(root / "models");
     // A 6 m wedge floor: a quad rising from y = 0 at z = 0 to y = 1 at z = 6, and a bad file.

@@ -1,0 +1,92 @@
+#include "input/InputInject.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/devices.h"
+#include "engine/reflect/reflect.h"
+#include "input/CanvasCtrl.h"
+
+namespace {
+
+constexpr const char* overlayTemplate = "JoystickCanvas";
+
+// Ends the wrapper's tie to one engine. The wrapper itself lives for the whole run, but its
+// actions read the devices of the engine that enabled them; once that engine shuts down they are
+// disabled again, and the next engine's first scene load enables them anew.
+// Each Init makes a new wrapper; the tie only touches the one its engine made.
+int wrapperGeneration = 0;
+
+struct EngineTie {
+  int generation = 0;
+  ~EngineTie() {
+    if (generation == wrapperGeneration && InputInject::InputCtrl()) InputInject::InputCtrl()->Disable();
+  }
+};
+
+}  // namespace
+
+void InputInject::Init(engine::Engine& engine) {
+  engine.onSceneLoaded([](engine::Scene& scene) { OnSceneChanged(scene); });
+  inputCtrl_ = std::make_unique<::InputCtrl>();
+  inputGO_.reset();
+  ctrl_.reset();
+  engine.addService<EngineTie>().generation = ++wrapperGeneration;
+}
+
+void InputInject::Init() {
+  engine::Engine* engine = engine::Engine::current();
+  if (!engine) {
+    engine::log::error("InputInject.Init: no engine is running");
+    return;
+  }
+  Init(*engine);
+}
+
+Op InputInject::StateFor(const std::string& sceneName) {
+  if (sceneName == "bangun" || sceneName == "kamar") return static_cast<Op>(59);
+  if (sceneName == "labirin") return static_cast<Op>(63);
+  return Op::None;
+}
+
+void InputInject::OnSceneChanged(engine::Scene& scene) {
+  engine::Engine& engine = scene.engine();
+  if (!InputGO()) {
+    engine::SceneObject* made = engine.instantiate(overlayTemplate);
+    if (made) {
+      inputGO_ = made;
+      engine.keep(*made);
+      ctrl_ = made->getComponent<CanvasCtrl>();
+      if (!ctrl_)
+        engine::log::error(std::string("template \"") + overlayTemplate +
+                           "\" has no CanvasCtrl on its root; the on-screen controls cannot be shown or hidden");
+    } else {
+      ctrl_.reset();
+    }
+    // Keyboard, mouse and gamepad work even when the overlay could not be made.
+    if (inputCtrl_) inputCtrl_->Enable();
+  }
+  if (CanvasCtrl* ctrl = Ctrl()) ctrl->CurState(StateFor(scene.name()));
+}
+
+CanvasCtrl* InputInject::Ctrl() { return ctrl_.get(); }
+
+engine::SceneObject* InputInject::InputGO() { return inputGO_.get(); }
+
+bool InputInject::IsContinueKeyDown(engine::input::Key code) {
+  (void)code;
+  const engine::input::Devices* devices = engine::input::Devices::current();
+  return devices && devices->primaryPointer().wentDown;
+}
+
+namespace {
+const bool registered = [] {
+  engine::reflect::Class<InputInject>("InputInject")
+      .staticProperty<CanvasCtrl>("Ctrl", [] { return InputInject::Ctrl(); }, nullptr)
+      .staticMethod("Init", static_cast<void (*)()>(&InputInject::Init))
+      .staticMethod("IsContinueKeyDown", &InputInject::IsContinueKeyDown);
+  engine::Engine::addStartupHook("InputInject.Init", [](engine::Engine& e) { InputInject::Init(e); });
+  return true;
+}();
+}  // namespace

@@ -77,7 +77,9 @@ void main() {
       float range = uLightDirection[i].w;
       float x = clamp(dist / range, 0.0, 1.0);
       float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      att = edge * edge / (1.0 + dist * dist);
+      // Falls with the square of the distance measured in ranges, and smoothly to zero at the
+      // range, so a light's range is how far it reaches whatever its intensity.
+      att = edge * edge / (1.0 + 16.0 * x * x);
       if (type == 1) {
         float c = dot(-l, uLightDirection[i].xyz);
         att *= smoothstep(uLightCone[i].x, uLightCone[i].y, c);

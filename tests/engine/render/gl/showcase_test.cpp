@@ -1,0 +1,168 @@
+#include <cstring>
+
+#include "gl_fixture.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rectangle.h"
+#include "engine/ui/rich_label.h"
+
+namespace rendertest {
+namespace {
+
+TEST_F(Showcase, DrawsTheWholeShowcase) {
+  Picture p = shoot("showcase");
+  EXPECT_GT(renderer->stats().meshes, 15);
+  EXPECT_GT(renderer->stats().uiTriangles, 100);
+  // A night room: dark overall, but not black.
+  float overall = p.mean(0, 0, width, height);
+  EXPECT_GT(overall, 8);
+  EXPECT_LT(overall, 110);
+}
+
+TEST_F(Showcase, FlashlightCentreIsBrighterThanTheCorners) {
+  object("Canvas").setActive(false);
+  object("Lamp").setActive(false);
+  const auto corners = [](const Picture& p) {
+    const int s = 120;
+    return (p.mean(0, 0, s, s) + p.mean(width - s, 0, width, s) + p.mean(0, height - s, s, height) +
+            p.mean(width - s, height - s, width, height)) / 4;
+  };
+  const auto centre = [](const Picture& p) { return p.mean(width / 2 - 80, height / 2 - 80, width / 2 + 80, height / 2 + 80); };
+  Picture on = shoot("flashlight_on");
+  EXPECT_GT(centre(on), 2.5f * corners(on) + 10) << "centre " << centre(on) << ", corners " << corners(on);
+  // The beam makes the difference: without it the centre is as dim as the rest.
+  object("Flashlight").getComponent<engine::Light>()->enabled(false);
+  Picture off = shoot("flashlight_off");
+  EXPECT_LT(centre(off), centre(on) * 0.4f);
+}
+
+TEST_F(Showcase, LampLightsItsSideOfTheRoom) {
+  object("Canvas").setActive(false);
+  object("Flashlight").setActive(false);
+  Picture lit = shoot("lamp_on");
+  const float left = lit.mean(0, 100, width / 3, height - 100);
+  const float right = lit.mean(2 * width / 3, 100, width, height - 100);
+  EXPECT_GT(left, 2 * right + 5) << "left " << left << ", right " << right;
+  object("Lamp").setActive(false);
+  Picture dark = shoot("lamp_off");
+  EXPECT_LT(dark.mean(0, 100, width / 3, height - 100), left * 0.5f);
+}
+
+TEST_F(Showcase, LowResolutionLookMakesBlocksOfEqualPixels) {
+  auto& camera = component<engine::Camera>("Main Camera");
+  object("Canvas/Dialog").setActive(false);
+  const auto blockShare = [](const Picture& p) {
+    int uniform = 0, total = 0;
+    // 320 × 180 shown at 1280 × 720: every 4 × 4 block is one texel. The middle band holds no
+    // interface.
+    for (int by = 40; by < 140; ++by)
+      for (int bx = 20; bx < 300; ++bx, ++total)
+        uniform += p.same(bx * 4, by * 4, bx * 4 + 4, by * 4 + 4) ? 1 : 0;
+    return static_cast<double>(uniform) / total;
+  };
+  Picture sharp = shoot("lowres_off");
+  camera.renderTarget = "burik";
+  object("Canvas/LowRes").setActive(true);
+  Picture blocky = shoot("lowres_on");
+  // Interface elements drawn over the picture (crosshair, prompt, buttons) break a few blocks.
+  EXPECT_GT(blockShare(blocky), 0.95);
+  EXPECT_LT(blockShare(sharp), 0.5);
+  // The same view of the room, only coarser: the lamp's side stays the bright side.
+  const float sharpLeft = sharp.mean(0, 160, 426, 560), blockyLeft = blocky.mean(0, 160, 426, 560);
+  EXPECT_NEAR(blockyLeft, sharpLeft, sharpLeft * 0.25f);
+  EXPECT_GT(blockyLeft, blocky.mean(854, 160, 1280, 560));
+}
+
+TEST_F(Showcase, HalfFilledBarCoversHalfTheBar) {
+  auto& fill = component<engine::ui::Image>("Canvas/Stamina/Fill");
+  const engine::ui::Rect bar = component<engine::ui::Rectangle>("Canvas/Stamina").screenRect();
+  const int y = height - static_cast<int>(bar.center().y);
+  const int x0 = static_cast<int>(bar.min.x), w = static_cast<int>(bar.size.x);
+  ASSERT_EQ(w, 300);
+  struct Case {
+    float amount;
+    int origin;
+  };
+  for (Case c : {Case{0.5f, 0}, Case{0.5f, 1}, Case{0.25f, 0}}) {
+    fill.fillAmount(c.amount);
+    fill.fillOrigin = c.origin;
+    Picture p = shoot("bar");
+    int filled = 0, firstFilled = -1;
+    for (int x = x0; x < x0 + w; ++x)
+      if (p.at(x, y)[0] > 120) {
+        ++filled;
+        if (firstFilled < 0) firstFilled = x;
+      }
+    SCOPED_TRACE(testing::Message() << "amount " << c.amount << " origin " << c.origin);
+    EXPECT_NEAR(filled, c.amount * w, 1.5);
+    EXPECT_NEAR(firstFilled, c.origin == 0 ? x0 : x0 + w - c.amount * w, 1.5);
+  }
+}
+
+TEST_F(Showcase, TextIsDrawnInsideItsLabelAndNowhereElse) {
+  auto& label = component<engine::ui::RichLabel>("Canvas/Dialog/Text");
+  const engine::ui::Rect r = component<engine::ui::Rectangle>("Canvas/Dialog/Text").screenRect();
+  object("Canvas/Prompt").setActive(false);
+  Picture with = shoot("text_with");
+  const std::string text = label.text();
+  label.text("");
+  Picture without = shoot("text_without");
+  int inside = 0, outside = 0;
+  bool red = false, gold = false;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (std::memcmp(with.at(x, y), without.at(x, y), 3) == 0) continue;
+      // Grain moves between frames; it is the same in both pictures only when the frame is.
+      const float bx = static_cast<float>(x) + 0.5f, by = static_cast<float>(height - y) - 0.5f;
+      (r.contains({bx, by}) ? inside : outside)++;
+      const std::uint8_t* px = with.at(x, y);
+      if (px[0] > 200 && px[1] < 60 && px[2] < 60) red = true;
+      if (px[0] > 200 && px[1] > 150 && px[2] < 130) gold = true;
+    }
+  EXPECT_GT(inside, 2000);
+  EXPECT_EQ(outside, 0);
+  EXPECT_TRUE(red) << "the <color=red> run";
+  EXPECT_TRUE(gold) << "the <color=#FFC860> run";
+  // Markup is never drawn: the stripped text of the label is what shows, so a label holding
+  // only tags draws nothing.
+  label.text("<color=red></color><size=40></size>");
+  Picture tagsOnly = shoot("text_tags_only");
+  EXPECT_EQ(tagsOnly.rgb, without.rgb);
+  label.text(text);
+}
+
+TEST_F(Showcase, FadePanelAtFullOpacityMakesTheScreenBlack) {
+  auto& group = component<engine::ui::CanvasGroup>("Canvas/Fade");
+  group.alpha(1);
+  Picture p = shoot("fade_dark");
+  bool black = true;
+  for (std::uint8_t v : p.rgb) black = black && v == 0;
+  EXPECT_TRUE(black);
+  group.alpha(0.5f);
+  Picture half = shoot("fade_half");
+  EXPECT_GT(half.mean(0, 0, width, height), 1);
+}
+
+TEST_F(Showcase, PostProcessingFollowsTheSetting) {
+  object("Canvas").setActive(false);
+  Picture graded = shoot("pp_on");
+  game->settings().setInt("pp", 0);
+  Picture plain = shoot("pp_off");
+  // The vignette darkens the corners; without it they keep their light.
+  EXPECT_LT(graded.mean(0, 0, 100, 100), plain.mean(0, 0, 100, 100));
+  // Grain: a flat dark wall is noisy only with the grade on.
+  auto spread = [](const Picture& p) {
+    float lo = 255, hi = 0;
+    for (int x = 600; x < 680; ++x) {
+      lo = std::min(lo, p.luma(x, 60));
+      hi = std::max(hi, p.luma(x, 60));
+    }
+    return hi - lo;
+  };
+  EXPECT_GT(spread(graded), spread(plain));
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -166,6 +166,21 @@ TEST(DialogManager, APressWhileTypingIsIgnoredAndNotRemembered) {
   EXPECT_EQ(w.text->text(), "dua");
 }
 
+TEST(DialogManager, AFingerOnTheScreenContinuesWhateverTheContinueKey) {
+  DialogWorld w;
+  EXPECT_EQ(w.alarm->continueKey, Key::Space);  // named in the scene data
+  w.alarm->localizedDialogs = DialogWorld::lines({"a", "b"});
+  w.alarm->mulaidialg();
+  w.typeOut();
+  w.devices.keyDown(Key::Space);
+  w.frame(3);
+  EXPECT_EQ(w.text->text(), "a");
+  w.devices.touchDown(7, {300, 200});
+  w.frame();
+  w.typeOut();
+  EXPECT_EQ(w.text->text(), "b");
+}
+
 TEST(DialogManager, APressInTheFrameTheLineCompletesContinuesAtOnce) {
   DialogWorld w;
   w.door->localizedDialogs = DialogWorld::lines({"ab", "c"});

@@ -82,7 +82,7 @@ class Lamplight : public ::testing::Test {
   Outcome game(std::vector<std::string> args, const std::string& logName = "game.log") {
     std::vector<std::string> all = {"--headless",
                                     "--resources",
-                                    fixtures + "/resources",
+                                    (dir_ / "resources").string(),
                                     "--settings",
                                     (dir_ / "settings.json").string(),
                                     "--log",
@@ -113,9 +113,9 @@ TEST_F(Lamplight, TheSameScriptTwiceGivesTheSameLogByteForByte) {
   EXPECT_NE(first.log.find("error\t" + fixtures +
                            "/play.script:14: message say: no active scene object \"Nobody\""),
             std::string::npos);
-  EXPECT_NE(
-      first.log.find("\terror\t" + fixtures + "/play.script:15: screenshot \"shot.png\" not taken"),
-      std::string::npos);
+  // The screenshot is drawn offscreen into the run's folder: a PNG, and no error about it.
+  EXPECT_EQ(first.log.find("play.script:15: screenshot"), std::string::npos) << first.log;
+  EXPECT_EQ(read(dir_ / "shot.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
   const std::string last =
       "121\tinfo\theadless run ended after 121 frames (2.01667 s): the game quit\n";
   ASSERT_GE(first.log.size(), last.size());

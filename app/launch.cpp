@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,9 @@
 #include "engine/input/devices.h"
 #include "engine/platform/headless_driver.h"
 #include "engine/platform/input_script.h"
+#include "engine/platform/window.h"
+#include "engine/platform/window_driver.h"
+#include "engine/platform/window_screenshots.h"
 #include "app/services.h"
 
 namespace lamplight {
@@ -81,10 +85,21 @@ int run(const LaunchOptions& options) {
     if (!errors.empty()) return exitBadInput;
   }
 
-  if (!options.headless)
-    engine::log::info(
-        hasDisplay() ? "no window yet: this build has no windowed driver, so the game runs headless"
-                     : "no display: the game runs headless");
+  // A window where there is a display and no script to play (a script wants the fixed step).
+  std::unique_ptr<engine::platform::Window> window;
+  if (!options.headless && !hasDisplay()) {
+    engine::log::info("no display: the game runs headless");
+  } else if (!options.headless && script) {
+    engine::log::info("an input script plays at the fixed step: the game runs headless");
+  } else if (!options.headless) {
+    engine::platform::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.mouseTouches = options.mouseTouches;
+    std::string error;
+    window = engine::platform::Window::open(windowOptions, error);
+    if (!window) engine::log::warning("no window (" + error + "): the game runs headless");
+  }
 
   engine::EngineOptions engineOptions;
   engineOptions.resources = resources;
@@ -98,13 +113,27 @@ int run(const LaunchOptions& options) {
   engine::data::SceneFiles scenes;  // outlives the engine that reads from it
   engine::Engine engine(engineOptions);
   engine.setSceneSource(&scenes);
+  if (window) {
+    engine::platform::WindowRunOptions windowed;
+    windowed.maxFps = options.fps;
+    windowed.frames = options.frames;
+    windowed.seconds = options.seconds;
+    engine::platform::WindowDriver driver(engine, devices, *window, windowed);
+    Services services(engine, devices, /*headless=*/false);
+    return driver.run(options.scene);
+  }
   engine::platform::RunLimits limits;
   limits.fps = options.fps;
   limits.frames = options.frames;
   limits.seconds = options.seconds;
   engine::platform::HeadlessDriver driver(engine, devices, limits);
   Services services(engine, devices, /*headless=*/true);
-  if (script) driver.play(std::move(*script));
+  engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
+  if (script) {
+    driver.play(std::move(*script));
+    driver.runner()->screenshot(
+        [&screenshots](const std::string& path, std::string& error) { return screenshots.take(path, error); });
+  }
   return driver.run(options.scene);
 }
 

@@ -21,6 +21,7 @@ struct LaunchOptions {
   int width = 1920;
   int height = 1080;
   bool validate = false;
+  bool mouseTouches = false;  // mouse drags arrive as touches (windowed runs)
 };
 
 // Parses "WxH" (positive whole numbers); false when it is not that.

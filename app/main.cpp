@@ -8,8 +8,8 @@
 int main(int argc, char** argv) {
   lamplight::LaunchOptions o;
   CLI::App app{
-      "Lamplight: a first-person horror game. Without a window (so far always) it runs "
-      "headless: a fixed frame step, input from an input script."};
+      "Lamplight: a first-person horror game. With a display it opens a window; headless it runs "
+      "a fixed frame step with input from an input script."};
   app.set_help_flag("-h,--help", "Show this help and exit");
   std::string size;
   long long seed = -1;
@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
         return lamplight::parseSize(text, w, h) ? std::string()
                                                 : "expected WxH, such as 1280x720, not " + text;
       });
+  app.add_flag("--mouse-touches", o.mouseTouches,
+               "In a window, mouse drags act as touches (to play the on-screen controls)");
   app.add_flag("--validate", o.validate,
                "Check every scene and template, print every problem, then exit");
 

@@ -5,7 +5,8 @@
 namespace engine::platform {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Offscreen means offscreen even where the environment names another driver.
+  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Fingers are fingers: no mouse events made up from them (the on-screen controls read touches).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.mouseTouches ? "1" : "0");

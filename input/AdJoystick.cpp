@@ -72,18 +72,26 @@ void AdJoystick::Scan() {
   if (handleImage && !handleImage->enabled()) return;
   const engine::input::Devices* devices = engine::input::Devices::current();
   if (!devices || devices->touches().empty()) return;
+  if (!rt) {
+    OnPointerUp();
+    return;
+  }
+  // The layout does not change during the scan (a drag moves only the handle), so the
+  // rectangle is laid out once for all touches.
+  const engine::ui::Rect area = rt->screenRect();
   const std::vector<engine::input::Touch>& touches = devices->touches();
   for (std::size_t i = 0; i < touches.size(); ++i) {
     const engine::input::Touch& touch = touches[i];
     const glm::vec2 p = touch.position;
+    // Both tests must pass; the cheap one first spares the ray cast of fingers elsewhere.
+    if (!area.contains(p)) continue;
     engine::ui::raycastAll(engine(), p, rayResult);
     const bool onOther = std::any_of(rayResult.begin(), rayResult.end(), [this](const engine::ui::RaycastResult& r) {
       return !isSelfOrBelow(r.object, object());
     });
     if (onOther) continue;
-    if (!rt || !rt->contains(p, nullptr)) continue;
     if (touch.phase == engine::input::TouchPhase::Moved || touch.phase == engine::input::TouchPhase::Stationary)
-      OnDrag(p);
+      Drag(p, area);
     else
       OnPointerUp();
     return;
@@ -92,14 +100,22 @@ void AdJoystick::Scan() {
 }
 
 void AdJoystick::OnDrag(glm::vec2 position) {
+  Drag(position, rt ? rt->screenRect() : engine::ui::Rect{});
+}
+
+// `area` is the joystick's own rectangle on the screen. Layouts walk the hierarchy, so each
+// rectangle is laid out once here: the background's screen rectangle gives both its centre and,
+// divided by the canvas's scale, its size in canvas units.
+void AdJoystick::Drag(glm::vec2 position, const engine::ui::Rect& area) {
   cam.reset();
   if (canvas) cam = canvas->drawCamera();
   engine::ui::Rectangle* bg = background.get();
-  const glm::vec2 radius = bg ? bg->size() * 0.5f : glm::vec2(0, 0);
-  if (rt && rt->contains(position, nullptr) && bg) {
-    const glm::vec3 world = bg->worldPosition();
-    const glm::vec2 c = cam ? glm::vec2(cam->worldToScreenPoint(world)) : glm::vec2(world);
-    const float s = canvas ? canvas->scaleFactor() : 1.0f;
+  const float s = canvas ? canvas->scaleFactor() : 1.0f;
+  const engine::ui::Rect bgScreen = bg ? bg->screenRect() : engine::ui::Rect{};
+  const glm::vec2 radius = bgScreen.size / s * 0.5f;
+  if (rt && area.contains(position) && bg) {
+    glm::vec2 c = bgScreen.min + bgScreen.size * bg->pivot;
+    if (cam) c = glm::vec2(cam->worldToScreenPoint(bg->worldPoint(c)));
     input = {ratio(position.x - c.x, radius.x * s), ratio(position.y - c.y, radius.y * s)};
     FormatInput();
     const float m = glm::length(input);

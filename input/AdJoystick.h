@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/input/on_screen_control.h"
 #include "engine/ui/raycast.h"
+#include "engine/ui/rectangle.h"
 #include "input/AxisOptions.h"
 
 namespace engine {
@@ -29,7 +30,6 @@ class Camera;
 namespace engine::ui {
 class Canvas;
 class Image;
-class Rectangle;
 }  // namespace engine::ui
 
 namespace Fix {
@@ -92,6 +92,7 @@ class AdJoystick : public engine::input::OnScreenControl {
 
  private:
   void Scan();
+  void Drag(glm::vec2 position, const engine::ui::Rect& area);
 
   engine::Handle<engine::ui::Rectangle> baseRect;
   engine::Handle<engine::ui::Canvas> canvas;

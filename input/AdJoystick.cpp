@@ -86,11 +86,12 @@ void AdJoystick::Scan() {
     // Both tests must pass; the cheap one first spares the ray cast of fingers elsewhere.
     if (!area.contains(p)) continue;
     engine::ui::raycastAll(engine(), p, rayResult);
-    const bool onOther = std::any_of(rayResult.begin(), rayResult.end(), [this](const engine::ui::RaycastResult& r) {
-      return !isSelfOrBelow(r.object, object());
-    });
+    const bool onOther = std::any_of(
+        rayResult.begin(), rayResult.end(),
+        [this](const engine::ui::RaycastResult& r) { return !isSelfOrBelow(r.object, object()); });
     if (onOther) continue;
-    if (touch.phase == engine::input::TouchPhase::Moved || touch.phase == engine::input::TouchPhase::Stationary)
+    if (touch.phase == engine::input::TouchPhase::Moved ||
+        touch.phase == engine::input::TouchPhase::Stationary)
       Drag(p, area);
     else
       OnPointerUp();
@@ -138,7 +139,8 @@ void AdJoystick::FormatInput() {
     input.x = 0;
 }
 
-void AdJoystick::HandleInput(float magnitude, glm::vec2 normalised, glm::vec2 radius, engine::Camera* camera) {
+void AdJoystick::HandleInput(float magnitude, glm::vec2 normalised, glm::vec2 radius,
+                             engine::Camera* camera) {
   (void)radius;
   (void)camera;
   if (magnitude <= deadZone)
@@ -158,7 +160,8 @@ float AdJoystick::SnapFloat(float value, Fix::AxisOptions snapAxis) const {
   const float lengths = glm::length(input);  // times the up direction's length, 1
   float angle = 0;
   if (lengths >= 1e-15f)
-    angle = std::acos(std::clamp(glm::dot(input, glm::vec2(0, 1)) / lengths, -1.0f, 1.0f)) * 57.29578f;
+    angle =
+        std::acos(std::clamp(glm::dot(input, glm::vec2(0, 1)) / lengths, -1.0f, 1.0f)) * 57.29578f;
   switch (snapAxis) {
     case Fix::AxisOptions::Horizontal:
       return angle < 22.5f || angle > 157.5f ? 0.0f : sign;
@@ -192,7 +195,8 @@ const bool registered = [] {
                 static_cast<void (AdJoystick::*)(float)>(&AdJoystick::HandleRange))
       .property("DeadZone", static_cast<float (AdJoystick::*)() const>(&AdJoystick::DeadZone),
                 static_cast<void (AdJoystick::*)(float)>(&AdJoystick::DeadZone))
-      .property("AxisOptions", static_cast<Fix::AxisOptions (AdJoystick::*)() const>(&AdJoystick::AxisOptions),
+      .property("AxisOptions",
+                static_cast<Fix::AxisOptions (AdJoystick::*)() const>(&AdJoystick::AxisOptions),
                 static_cast<void (AdJoystick::*)(Fix::AxisOptions)>(&AdJoystick::AxisOptions))
       .property("SnapX", static_cast<bool (AdJoystick::*)() const>(&AdJoystick::SnapX),
                 static_cast<void (AdJoystick::*)(bool)>(&AdJoystick::SnapX))

@@ -84,7 +84,8 @@ class AdJoystick : public engine::input::OnScreenControl {
 
   // Applies the dead zone and the unit clamp to `input`; `magnitude` and `normalised` are the
   // offset's length and direction, `radius` the background's half-size in canvas units.
-  virtual void HandleInput(float magnitude, glm::vec2 normalised, glm::vec2 radius, engine::Camera* camera);
+  virtual void HandleInput(float magnitude, glm::vec2 normalised, glm::vec2 radius,
+                           engine::Camera* camera);
   // Zeroes the axis that axisOptions leaves out.
   void FormatInput();
 

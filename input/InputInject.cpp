@@ -21,7 +21,8 @@ int wrapperGeneration = 0;
 struct EngineTie {
   int generation = 0;
   ~EngineTie() {
-    if (generation == wrapperGeneration && InputInject::InputCtrl()) InputInject::InputCtrl()->Disable();
+    if (generation == wrapperGeneration && InputInject::InputCtrl())
+      InputInject::InputCtrl()->Disable();
   }
 };
 
@@ -59,8 +60,9 @@ void InputInject::OnSceneChanged(engine::Scene& scene) {
       engine.keep(*made);
       ctrl_ = made->getComponent<CanvasCtrl>();
       if (!ctrl_)
-        engine::log::error(std::string("template \"") + overlayTemplate +
-                           "\" has no CanvasCtrl on its root; the on-screen controls cannot be shown or hidden");
+        engine::log::error(
+            std::string("template \"") + overlayTemplate +
+            "\" has no CanvasCtrl on its root; the on-screen controls cannot be shown or hidden");
     } else {
       ctrl_.reset();
     }
@@ -83,10 +85,12 @@ bool InputInject::IsContinueKeyDown(engine::input::Key code) {
 namespace {
 const bool registered = [] {
   engine::reflect::Class<InputInject>("InputInject")
-      .staticProperty<CanvasCtrl>("Ctrl", [] { return InputInject::Ctrl(); }, nullptr)
+      .staticProperty<CanvasCtrl>(
+          "Ctrl", [] { return InputInject::Ctrl(); }, nullptr)
       .staticMethod("Init", static_cast<void (*)()>(&InputInject::Init))
       .staticMethod("IsContinueKeyDown", &InputInject::IsContinueKeyDown);
-  engine::Engine::addStartupHook("InputInject.Init", [](engine::Engine& e) { InputInject::Init(e); });
+  engine::Engine::addStartupHook("InputInject.Init",
+                                 [](engine::Engine& e) { InputInject::Init(e); });
   return true;
 }();
 }  // namespace

@@ -13,17 +13,16 @@ void OneES::onEnable() {
   // Counted by their objects' state, not by whether their own enabling has run yet: the
   // overlay's event system may sit below this object and come to life after it.
   int active = 0;
-  engine().findEach(engine::reflect::typeOf<engine::ui::EventSystem>(), false, [&active](engine::Component* c) {
-    if (c->enabled() && !c->destroying()) ++active;
-  });
+  engine().findEach(engine::reflect::typeOf<engine::ui::EventSystem>(), false,
+                    [&active](engine::Component* c) {
+                      if (c->enabled() && !c->destroying()) ++active;
+                    });
   own->object().setActive(active < 2);
 }
 
 namespace {
 const bool registered = [] {
-  engine::reflect::Class<OneES>("OneES")
-      .base<engine::Behaviour>()
-      .field("es", &OneES::es);
+  engine::reflect::Class<OneES>("OneES").base<engine::Behaviour>().field("es", &OneES::es);
   return true;
 }();
 }  // namespace

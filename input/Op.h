@@ -17,9 +17,15 @@ enum class Op : std::int32_t {
   All = 255,
 };
 
-constexpr Op operator|(Op a, Op b) { return static_cast<Op>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b)); }
-constexpr Op operator&(Op a, Op b) { return static_cast<Op>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b)); }
-constexpr Op operator^(Op a, Op b) { return static_cast<Op>(static_cast<std::int32_t>(a) ^ static_cast<std::int32_t>(b)); }
+constexpr Op operator|(Op a, Op b) {
+  return static_cast<Op>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+}
+constexpr Op operator&(Op a, Op b) {
+  return static_cast<Op>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
+}
+constexpr Op operator^(Op a, Op b) {
+  return static_cast<Op>(static_cast<std::int32_t>(a) ^ static_cast<std::int32_t>(b));
+}
 constexpr Op operator~(Op a) { return static_cast<Op>(~static_cast<std::int32_t>(a)); }
 constexpr Op& operator|=(Op& a, Op b) { return a = a | b; }
 constexpr Op& operator&=(Op& a, Op b) { return a = a & b; }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
@@ -28,7 +29,8 @@ const bool registered = [] {
   return true;
 }();
 
-engine::ui::Rectangle& rect(engine::SceneObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 size, glm::vec2 at) {
+engine::ui::Rectangle& rect(engine::SceneObject& o, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 size, glm::vec2 at) {
   auto* r = o.addComponent<engine::ui::Rectangle>();
   r->anchorMin = r->anchorMax = anchor;
   r->pivot = pivot;
@@ -42,6 +44,7 @@ struct Options {
   float deadZone = 0;
   AxisOptions axis = AxisOptions::Both;
   float scale = 1;
+  bool cameraCanvas = false;  // drawn through a camera instead of over the screen
 };
 
 // In canvas units: the joystick's rectangle spans 100..500 on both axes, its background (half-
@@ -57,7 +60,16 @@ struct Joystick {
   explicit Joystick(Options options = {}) : scale(options.scale) {
     world.source.code.scenes["pad"] = [this, options](engine::Scene& scene) {
       engine::SceneObject& canvasObject = scene.createObject("Canvas");
-      canvasObject.addComponent<engine::ui::Canvas>()->constantScale(options.scale);
+      auto* canvas = canvasObject.addComponent<engine::ui::Canvas>();
+      canvas->constantScale(options.scale);
+      if (options.cameraCanvas) {
+        engine::SceneObject& eye = scene.createObject("Eye");
+        eye.transform().localPosition({3, 1, -2});
+        eye.transform().localEulerAngles({10, 30, 0});
+        canvas->camera = eye.addComponent<engine::Camera>();
+        canvas->renderMode = engine::ui::RenderMode::ScreenSpaceCamera;
+        canvas->planeDistance = 5;
+      }
       engine::SceneObject& stick = scene.createObject("Joystick", &canvasObject.transform());
       rect(stick, {0, 0}, {0, 0}, {400, 400}, {100, 100});
       ownImage = stick.addComponent<engine::ui::Image>();
@@ -130,8 +142,16 @@ TEST_P(JoystickCases, TakesTheFirstTouchOnItAndNothingElse) {
 }
 
 const Case cases[] = {
-    {"a finger that lands is not yet a drag", {}, {{{Change::Down, 1, {350, 300}}}}, {0, 0}, glm::vec2(0, 0)},
-    {"a moved finger drags", {}, {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 300}}}}, {0.5f, 0}, glm::vec2(50, 0)},
+    {"a finger that lands is not yet a drag",
+     {},
+     {{{Change::Down, 1, {350, 300}}}},
+     {0, 0},
+     glm::vec2(0, 0)},
+    {"a moved finger drags",
+     {},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 300}}}},
+     {0.5f, 0},
+     glm::vec2(50, 0)},
     {"a resting finger keeps the value",
      {},
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {300, 240}}}, {}, {}},
@@ -139,20 +159,29 @@ const Case cases[] = {
      glm::vec2(0, -60)},
     {"the first finger decides",
      {},
-     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}}, {{Change::Move, 1, {350, 300}}, {Change::Move, 2, {300, 250}}}},
+     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}},
+      {{Change::Move, 1, {350, 300}}, {Change::Move, 2, {300, 250}}}},
      {0.5f, 0},
      std::nullopt},
     {"the first finger lifting releases although the second moves",
      {},
-     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}}, {{Change::Move, 1, {350, 300}}}, {{Change::Up, 1, {350, 300}}, {Change::Move, 2, {300, 250}}}},
+     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}},
+      {{Change::Move, 1, {350, 300}}},
+      {{Change::Up, 1, {350, 300}}, {Change::Move, 2, {300, 250}}}},
      {0, 0},
      glm::vec2(0, 0)},
     {"then the second one drives it",
      {},
-     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}}, {{Change::Up, 1, centre}}, {{Change::Move, 2, {300, 250}}}},
+     {{{Change::Down, 1, centre}, {Change::Down, 2, centre}},
+      {{Change::Up, 1, centre}},
+      {{Change::Move, 2, {300, 250}}}},
      {0, -0.5f},
      std::nullopt},
-    {"at the rim the length is 1", {}, {{{Change::Down, 1, centre}}, {{Change::Move, 1, {400, 300}}}}, {1, 0}, glm::vec2(100, 0)},
+    {"at the rim the length is 1",
+     {},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {400, 300}}}},
+     {1, 0},
+     glm::vec2(100, 0)},
     {"beyond the rim the length stays 1 and the direction follows",
      {},
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {480, 390}}}},
@@ -160,22 +189,36 @@ const Case cases[] = {
      glm::vec2(200 * rimDiag, 100 * rimDiag)},
     {"sliding off the rectangle releases",
      {},
-     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 300}}}, {{Change::Move, 1, {520, 300}}}},
+     {{{Change::Down, 1, centre}},
+      {{Change::Move, 1, {350, 300}}},
+      {{Change::Move, 1, {520, 300}}}},
      {0, 0},
      glm::vec2(0, 0)},
-    {"an offset equal to the dead zone is zero", {.deadZone = 0.5f}, {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 300}}}}, {0, 0}, glm::vec2(0, 0)},
+    {"an offset equal to the dead zone is zero",
+     {.deadZone = 0.5f},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 300}}}},
+     {0, 0},
+     glm::vec2(0, 0)},
     {"above the dead zone the value is not rescaled",
      {.deadZone = 0.5f},
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {300, 360}}}},
      {0, 0.6f},
      std::nullopt},
-    {"horizontal only: y is zero", {.axis = AxisOptions::Horizontal}, {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 380}}}}, {0.5f, 0}, glm::vec2(50, 0)},
+    {"horizontal only: y is zero",
+     {.axis = AxisOptions::Horizontal},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 380}}}},
+     {0.5f, 0},
+     glm::vec2(50, 0)},
     {"horizontal only: clamped to 1 beyond the rim",
      {.axis = AxisOptions::Horizontal},
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {180, 390}}}},
      {-1, 0},
      std::nullopt},
-    {"vertical only: x is zero", {.axis = AxisOptions::Vertical}, {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 380}}}}, {0, 0.8f}, std::nullopt},
+    {"vertical only: x is zero",
+     {.axis = AxisOptions::Vertical},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 380}}}},
+     {0, 0.8f},
+     std::nullopt},
     {"a finger on an overlapping button is ignored",
      {},
      {{{Change::Down, 1, {470, 150}}}, {{Change::Move, 1, {480, 160}}}},
@@ -183,7 +226,8 @@ const Case cases[] = {
      std::nullopt},
     {"a finger on the button is passed over for the next one",
      {},
-     {{{Change::Down, 1, {470, 150}}, {Change::Down, 2, centre}}, {{Change::Move, 1, {480, 160}}, {Change::Move, 2, {350, 300}}}},
+     {{{Change::Down, 1, {470, 150}}, {Change::Down, 2, centre}},
+      {{Change::Move, 1, {480, 160}}, {Change::Move, 2, {350, 300}}}},
      {0.5f, 0},
      std::nullopt},
     {"negative range and dead zone act as their absolute values",
@@ -196,6 +240,11 @@ const Case cases[] = {
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {320, 300}}}},
      {0, 0},
      std::nullopt},
+    {"through a camera canvas the value is the same",
+     {.cameraCanvas = true},
+     {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 260}}}},
+     {0.5f, -0.4f},
+     glm::vec2(50, -40)},
     {"the canvas's scale: offsets in background half-sizes",
      {.scale = 0.5f},
      {{{Change::Down, 1, centre}}, {{Change::Move, 1, {350, 260}}}},
@@ -228,7 +277,8 @@ TEST(JoystickTest, TheValueReachesTheStickNextFrameAndReleasesToZero) {
   Joystick j;
   apply(j, {{Change::Down, 1, centre}});
   apply(j, {{Change::Move, 1, {300, 350}}});
-  EXPECT_EQ(j.world.devices.gamepad().leftStick(), glm::vec2(0, 0)) << "sent after the frame's work";
+  EXPECT_EQ(j.world.devices.gamepad().leftStick(), glm::vec2(0, 0))
+      << "sent after the frame's work";
   apply(j, {});
   EXPECT_EQ(j.world.devices.gamepad().leftStick(), glm::vec2(0, 0.5f));
   apply(j, {{Change::Up, 1, {300, 350}}});
@@ -289,11 +339,11 @@ TEST(JoystickTest, SnapFloat) {
     glm::vec2 input;
     float horizontal, vertical;  // SnapFloat of x and of y
   } cases[] = {
-      {AxisOptions::Both, {1, 1}, 1, 1},            // 45 degrees from up
-      {AxisOptions::Both, {1, 0.2f}, 1, 0},         // about 78.7 degrees
-      {AxisOptions::Both, {0.2f, -1}, 0, -1},       // about 168.7 degrees
-      {AxisOptions::Both, {-0.3f, 0.9f}, 0, 1},     // about 18.4 degrees
-      {AxisOptions::Both, {0, 0}, 0, 0},            // zero stays zero
+      {AxisOptions::Both, {1, 1}, 1, 1},               // 45 degrees from up
+      {AxisOptions::Both, {1, 0.2f}, 1, 0},            // about 78.7 degrees
+      {AxisOptions::Both, {0.2f, -1}, 0, -1},          // about 168.7 degrees
+      {AxisOptions::Both, {-0.3f, 0.9f}, 0, 1},        // about 18.4 degrees
+      {AxisOptions::Both, {0, 0}, 0, 0},               // zero stays zero
       {AxisOptions::Horizontal, {0.01f, 0.9f}, 1, 1},  // one axis: the sign, whatever the angle
       {AxisOptions::Vertical, {-0.5f, -0.01f}, -1, -1},
   };
@@ -303,7 +353,8 @@ TEST(JoystickTest, SnapFloat) {
     s.setInput(c.input);
     EXPECT_EQ(s.SnapFloat(c.input.x, AxisOptions::Horizontal), c.horizontal);
     EXPECT_EQ(s.SnapFloat(c.input.y, AxisOptions::Vertical), c.vertical);
-    EXPECT_EQ(s.SnapFloat(c.input.x, AxisOptions::Both), c.axis == AxisOptions::Both ? c.input.x : c.horizontal);
+    EXPECT_EQ(s.SnapFloat(c.input.x, AxisOptions::Both),
+              c.axis == AxisOptions::Both ? c.input.x : c.horizontal);
   }
   s.axisOptions = AxisOptions::Both;
   s.setInput({1, 0.2f});

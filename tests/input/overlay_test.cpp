@@ -22,7 +22,9 @@ struct OverlayTest : ::testing::Test {
     return *c;
   }
   InputCtrl::PlayerActions player() { return InputInject::InputCtrl()->Player(); }
-  engine::SceneObject& group(engine::Handle<engine::SceneObject> CanvasCtrl::*field) { return *(ctrl().*field); }
+  engine::SceneObject& group(engine::Handle<engine::SceneObject> CanvasCtrl::*field) {
+    return *(ctrl().*field);
+  }
   int enabledGraphics(const engine::SceneObject& root) {
     int n = 0;
     for (auto* g : root.getComponentsInChildren<engine::ui::Graphic>(true)) n += g->enabled();
@@ -46,7 +48,8 @@ TEST_F(OverlayTest, TheGroupsFollowTheSceneNameOnEveryLoad) {
   const struct {
     const char* scene;
     int state;
-  } cases[] = {{"bangun", 59}, {"labirin", 63}, {"kamar", 59}, {"menu", 0}, {"Kamar", 0}, {"labirin", 63}};
+  } cases[] = {{"bangun", 59}, {"labirin", 63}, {"kamar", 59},
+               {"menu", 0},    {"Kamar", 0},    {"labirin", 63}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     ctrl().CurState(Op::All);  // the notify hint and the retry button are reset too
@@ -55,7 +58,8 @@ TEST_F(OverlayTest, TheGroupsFollowTheSceneNameOnEveryLoad) {
     EXPECT_EQ(enabledGraphics(group(&CanvasCtrl::dash)) > 0, c.state == 63) << "the dash button";
   }
   world.load("menu");
-  EXPECT_EQ(enabledGraphics(InputInject::Ctrl()->object()), 0) << "the menu shows nothing of the overlay";
+  EXPECT_EQ(enabledGraphics(InputInject::Ctrl()->object()), 0)
+      << "the menu shows nothing of the overlay";
 }
 
 TEST_F(OverlayTest, OneOverlayAcrossLoadsAndANewOneAfterItWasDestroyed) {
@@ -133,13 +137,16 @@ TEST_F(OverlayTest, ContinueIsThePrimaryPointerGoingDownWhateverTheKeyCode) {
 }
 
 TEST_F(OverlayTest, AMissingTemplateIsLoggedAndTheKeyboardStillWorks) {
-  world.source.code.templates["JoystickCanvas"] = [](engine::Scene&) -> engine::SceneObject* { return nullptr; };
+  world.source.code.templates["JoystickCanvas"] = [](engine::Scene&) -> engine::SceneObject* {
+    return nullptr;
+  };
   engine::log::Capture log;
   world.start("bangun");
   EXPECT_EQ(InputInject::Ctrl(), nullptr);
   EXPECT_TRUE(player().enabled());
   bool named = false;
-  for (const std::string& line : log.messages()) named = named || line.find("JoystickCanvas") != std::string::npos;
+  for (const std::string& line : log.messages())
+    named = named || line.find("JoystickCanvas") != std::string::npos;
   EXPECT_TRUE(named) << "the failed load names the template";
   world.devices.keyDown(Key::Space);
   world.frame();
@@ -175,7 +182,8 @@ TEST_F(OverlayTest, TouchesOnTheJoystickMoveTheValueThatMoveReads) {
   EXPECT_EQ(player().Move().ReadValue<glm::vec2>(), glm::vec2(0.5f, 0));
   world.devices.touchMove(1, {360, 640});
   world.frame(2);
-  EXPECT_EQ(player().Move().ReadValue<glm::vec2>(), glm::vec2(0, 1)) << "beyond the rim the length is 1";
+  EXPECT_EQ(player().Move().ReadValue<glm::vec2>(), glm::vec2(0, 1))
+      << "beyond the rim the length is 1";
   world.devices.touchUp(1, {360, 640});
   world.frame(2);
   EXPECT_EQ(player().Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
@@ -189,7 +197,8 @@ TEST_F(OverlayTest, AFingerDraggedOnTheLookPadTurnsIntoRotateValues) {
   world.frame(2);
   EXPECT_EQ(player().Rotate().ReadValue<glm::vec2>(), glm::vec2(30, 20));
   world.frame();
-  EXPECT_EQ(player().Rotate().ReadValue<glm::vec2>(), glm::vec2(0, 0)) << "a resting finger turns nothing";
+  EXPECT_EQ(player().Rotate().ReadValue<glm::vec2>(), glm::vec2(0, 0))
+      << "a resting finger turns nothing";
   world.devices.touchMove(2, {1320, 700});
   world.frame(2);
   EXPECT_EQ(player().Rotate().ReadValue<glm::vec2>(), glm::vec2(-10, -20));
@@ -223,7 +232,8 @@ TEST_F(OverlayTest, EachRoundButtonHoldsTheKeyOfItsAction) {
 
 TEST_F(OverlayTest, TheFButtonHeldForTheHoldDurationPerformsFOnce) {
   world.start("bangun");
-  const glm::vec2 at = group(&CanvasCtrl::f).getComponent<engine::ui::Rectangle>()->screenRect().center();
+  const glm::vec2 at =
+      group(&CanvasCtrl::f).getComponent<engine::ui::Rectangle>()->screenRect().center();
   world.devices.touchDown(4, at);
   int performed = 0;
   for (int i = 0; i < 60; ++i) {

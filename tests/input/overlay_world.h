@@ -22,11 +22,12 @@ class OverlaySource : public engine::SceneSource {
   coretest::CodeScenes code;
   engine::data::SceneFiles files{engine::Resources(assetsDir)};
 
-  bool buildScene(engine::Engine& e, const std::string& name, engine::Scene& into, std::string& error) override {
+  bool buildScene(engine::Engine& e, const std::string& name, engine::Scene& into,
+                  std::string& error) override {
     return code.buildScene(e, name, into, error);
   }
-  engine::SceneObject* buildTemplate(engine::Engine& e, const std::string& name, engine::Scene& into,
-                                     std::string& error) override {
+  engine::SceneObject* buildTemplate(engine::Engine& e, const std::string& name,
+                                     engine::Scene& into, std::string& error) override {
     if (code.templates.count(name)) return code.templates[name](into);
     return files.buildTemplate(e, name, into, error);
   }

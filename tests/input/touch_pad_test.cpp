@@ -43,7 +43,8 @@ struct PadWorld {
     world.source.code.scenes["pad"] = [this, options](engine::Scene& scene) {
       engine::SceneObject& canvas = scene.createObject("Canvas");
       canvas.addComponent<engine::ui::Canvas>();
-      scene.createObject("EventSystem", &canvas.transform()).addComponent<engine::ui::EventSystem>();
+      scene.createObject("EventSystem", &canvas.transform())
+          .addComponent<engine::ui::EventSystem>();
       // Filled while inactive, so its creation sees the fields.
       engine::SceneObject& p = scene.createObject("Pad", &canvas.transform());
       p.setActive(false);
@@ -159,7 +160,8 @@ TEST(OneESTest, TheOverlaysEventSystemStepsAsideForTheScenesOwn) {
     inputtest::OverlayWorld world;
     engine::ui::EventSystem* own = nullptr;
     world.source.code.scenes[c.scene] = [&own, c](engine::Scene& scene) {
-      if (c.sceneHasOne) own = scene.createObject("SceneEvents").addComponent<engine::ui::EventSystem>();
+      if (c.sceneHasOne)
+        own = scene.createObject("SceneEvents").addComponent<engine::ui::EventSystem>();
     };
     world.start(c.scene);
     ASSERT_NE(InputInject::Ctrl(), nullptr);
@@ -168,7 +170,8 @@ TEST(OneESTest, TheOverlaysEventSystemStepsAsideForTheScenesOwn) {
     ASSERT_TRUE(oneES->es);
     EXPECT_EQ(oneES->es->object().activeSelf(), !c.sceneHasOne);
     EXPECT_EQ(activeEventSystems(world.engine), 1);
-    EXPECT_EQ(engine::ui::EventSystem::current(world.engine), c.sceneHasOne ? own : oneES->es.get());
+    EXPECT_EQ(engine::ui::EventSystem::current(world.engine),
+              c.sceneHasOne ? own : oneES->es.get());
   }
 }
 

@@ -113,6 +113,8 @@ struct Case {
   std::optional<glm::vec2> handle;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 void apply(Joystick& j, const Frame& frame) {
   for (const Change& c : frame) {
     const glm::vec2 p = j.px(c.at);

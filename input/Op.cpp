@@ -3,9 +3,11 @@
 #include "engine/reflect/reflect.h"
 
 namespace {
-// Only the single flags and the two ends have names; a combined set boxes as its number.
+// Only the single flags and the two ends have names; a combined set boxes as its number and
+// is accepted as one (59 from scene data or a call argument).
 const bool registered = [] {
   engine::reflect::Enum<Op>("Op")
+      .flags()
       .value("None", Op::None)
       .value("Joystick", Op::Joystick)
       .value("Rotate", Op::Rotate)

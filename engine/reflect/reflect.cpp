@@ -117,6 +117,14 @@ const long long* Type::enumValue(const std::string& name) const {
   return nullptr;
 }
 
+bool Type::enumAccepts(long long value) const {
+  if (enumName(value)) return true;
+  if (!flags_) return false;
+  long long all = 0;
+  for (auto& [n, v] : enumValues_) all |= v;
+  return value >= 0 && (value & ~all) == 0;
+}
+
 void* Type::upcast(void* object, const Type& target) const {
   if (!object) return nullptr;
   const Type* t = this;

@@ -193,7 +193,7 @@ struct TypeTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     if (v.type() != &type()) {
       // Plain numbers convert, but only to a declared value.
       auto n = v.isNumber() && v.type()->kind() == TypeKind::Int ? v.toInt() : std::nullopt;
-      if (!n || !type().enumName(*n)) detail::conversionError(v, type());
+      if (!n || !type().enumAccepts(*n)) detail::conversionError(v, type());
       f = static_cast<E>(*n);
       return;
     }
@@ -628,6 +628,11 @@ class Enum {
   }
   Enum& module(const std::string& name) {
     type_.module_ = name;
+    return *this;
+  }
+  // The enum is a flag set: combinations of its values' bits are values too.
+  Enum& flags() {
+    type_.flags_ = true;
     return *this;
   }
   Enum& value(const std::string& name, E v) {

@@ -196,6 +196,10 @@ class Type {
   const std::vector<std::pair<std::string, long long>>& enumValues() const { return enumValues_; }
   const std::string* enumName(long long value) const;
   const long long* enumValue(const std::string& name) const;
+  // A flag set: any combination of the named values' bits is a value of the type.
+  bool isFlags() const { return flags_; }
+  // Whether `value` is a value of this enum (a named one, or a combination for flag sets).
+  bool enumAccepts(long long value) const;
 
   // Component types: the per-type execution order (lower runs first; default 0).
   int executionOrder() const { return executionOrder_; }
@@ -247,6 +251,7 @@ class Type {
   std::unique_ptr<CollectionOps> collection_;
   std::vector<std::unique_ptr<Member>> members_;
   std::vector<std::pair<std::string, long long>> enumValues_;
+  bool flags_ = false;
   int executionOrder_ = 0;
   void* (*create_)() = nullptr;
   void (*destroy_)(void*) = nullptr;

@@ -226,7 +226,7 @@ void Renderer::drawCamera(Engine& engine, Camera& camera, int screenWidth, int s
     drawScene(engine, camera, w, h);
     gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     gl_.viewport(0, 0, w, h);
-    postProcess(engine, scratch.color, w, h);
+    postProcess(engine, *volume, scratch.color, w, h);
   } else {
     gl_.bindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     drawScene(engine, camera, w, h);
@@ -300,9 +300,17 @@ void Renderer::pickLights(const DrawItem& item) {
 }
 
 void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) {
-  const Environment* env = firstEnabled<Environment>(engine);
-  const Environment fallback;
-  const Environment& e = env ? *env : fallback;
+  // The environment's values, or a moonless night's (the defaults of Environment) without one.
+  struct Surroundings {
+    Color ambient{0.05f, 0.055f, 0.075f, 1};
+    float ambientIntensity = 1;
+    Color background{0, 0, 0, 1};
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0, fogEnd = 1;
+  } e;
+  if (const Environment* env = firstEnabled<Environment>(engine))
+    e = {env->ambient, env->ambientIntensity, env->background, env->fog, env->fogColor, env->fogStart, env->fogEnd};
 
   gl_.viewport(0, 0, width, height);
   gl_.clearColor(e.background.r, e.background.g, e.background.b, 1);
@@ -316,14 +324,21 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
   const glm::vec3 eye = camera.transform().position();
   const glm::vec3 forward = camera.transform().forward();
   items_.clear();
-  engine.findEach(reflect::typeOf<MeshRenderer>(), false, [&](Component* c) {
+  // One pointer captured: the visitor fits std::function's own storage and allocates nothing.
+  struct Context {
+    Renderer* self;
+    glm::vec3 eye, forward;
+  } context{this, eye, forward};
+  engine.findEach(reflect::typeOf<MeshRenderer>(), false, [ctx = &context](Component* c) {
+    Renderer& self = *ctx->self;
+    const glm::vec3 eye = ctx->eye, forward = ctx->forward;
     auto* r = static_cast<MeshRenderer*>(c);
     if (!r->enabled() || r->mesh.empty()) return;
-    const GpuMesh* mesh = cache_->mesh(r->mesh);
+    const GpuMesh* mesh = self.cache_->mesh(r->mesh);
     if (!mesh) return;
     GLuint tex = 0;
     if (!r->material.texture.empty())
-      if (const GpuTexture* t = cache_->texture(r->material.texture)) tex = t->id;
+      if (const GpuTexture* t = self.cache_->texture(r->material.texture)) tex = t->id;
     const Transform& t = r->transform();
     glm::mat4 model = t.localToWorld();
     glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1));
@@ -331,7 +346,7 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
     float radius = mesh->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
     // Behind the camera entirely: nothing of it can show.
     if (glm::dot(centre - eye, forward) < -radius) return;
-    items_.push_back({r, mesh, tex, model, centre, radius, glm::length(centre - eye)});
+    self.items_.push_back({r, mesh, tex, model, centre, radius, glm::length(centre - eye)});
   });
   // Opaque first, grouped by material and mesh so state changes once per group; see-through
   // ones after, farthest first.
@@ -398,8 +413,8 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
   gl_.disable(GL_DEPTH_TEST);
 }
 
-void Renderer::postProcess(Engine& engine, GLuint source, int width, int height) {
-  const PostProcessVolume* v = firstEnabled<PostProcessVolume>(engine);
+void Renderer::postProcess(Engine& engine, const PostProcessVolume& volume, GLuint source, int width, int height) {
+  const PostProcessVolume* v = &volume;
   gl_.disable(GL_DEPTH_TEST);
   gl_.disable(GL_BLEND);
   gl_.useProgram(postProgram_);

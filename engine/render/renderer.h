@@ -23,6 +23,7 @@
 namespace engine {
 class Engine;
 class Camera;
+class PostProcessVolume;
 }  // namespace engine
 
 namespace engine::render {
@@ -67,7 +68,7 @@ class Renderer {
 
   void drawCamera(Engine& engine, Camera& camera, int screenWidth, int screenHeight);
   void drawScene(Engine& engine, Camera& camera, int width, int height);
-  void postProcess(Engine& engine, GLuint source, int width, int height);
+  void postProcess(Engine& engine, const PostProcessVolume& volume, GLuint source, int width, int height);
   void drawUi(Engine& engine, int width, int height);
   void collectLights(Engine& engine);
   void pickLights(const DrawItem& item);

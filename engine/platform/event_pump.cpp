@@ -99,6 +99,8 @@ void EventPump::applyPointerLock() {
 }
 
 bool EventPump::poll() {
+  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.lifted; }),
+                 fingers_.end());
   applyPointerLock();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
@@ -106,18 +108,18 @@ bool EventPump::poll() {
 }
 
 int EventPump::fingerId(std::int64_t sdlFinger, bool landing) {
-  for (auto& [f, id] : fingers_)
-    if (f == sdlFinger) return id;
+  for (const Finger& f : fingers_)
+    if (f.sdl == sdlFinger && !f.lifted) return f.id;
   if (!landing) return -1;
   int id = 0;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& p) { return p.second == id; })) ++id;
-  fingers_.emplace_back(sdlFinger, id);
+  while (std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; })) ++id;
+  fingers_.push_back({sdlFinger, id, false});
   return id;
 }
 
 void EventPump::releaseFinger(std::int64_t sdlFinger) {
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](auto& p) { return p.first == sdlFinger; }),
-                 fingers_.end());
+  for (Finger& f : fingers_)
+    if (f.sdl == sdlFinger) f.lifted = true;
 }
 
 void EventPump::handle(const SDL_Event& e) {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -50,7 +49,12 @@ class EventPump {
   Window& window_;
   input::Devices& devices_;
   Engine& engine_;
-  std::vector<std::pair<std::int64_t, int>> fingers_;
+  struct Finger {
+    std::int64_t sdl;
+    int id;
+    bool lifted;  // its id stays taken until the next poll, so it ends before a new finger has it
+  };
+  std::vector<Finger> fingers_;
   _SDL_GameController* controller_ = nullptr;
   int controllerId_ = -1;
   bool triggers_[2] = {false, false};

@@ -3,6 +3,7 @@
 #include "gl_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
@@ -162,6 +163,47 @@ TEST_F(Showcase, PostProcessingFollowsTheSetting) {
     return hi - lo;
   };
   EXPECT_GT(spread(graded), spread(plain));
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(Showcase, FrameTimeReadoutDrawsInItsCornerOnly) {
+  object("Canvas").setActive(false);
+  game->settings().setInt("pp", 0);  // no grain: pictures of the same frame are equal anyway
+  Picture without = shoot("readout_off");
+  renderer->overlay("16.7 ms  60 fps");
+  Picture with = shoot("readout_on");
+  int changed = 0, elsewhere = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (std::memcmp(with.at(x, y), without.at(x, y), 3) != 0) (y < 40 && x < 300 ? changed : elsewhere)++;
+  EXPECT_GT(changed, 500);
+  EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(Showcase, MissingMeshesAndTexturesAreReportedOnceAndTheRestIsDrawn) {
+  engine::log::Capture log;
+  auto& table = component<engine::MeshRenderer>("Room/Table");
+  table.mesh = "teapot";
+  component<engine::MeshRenderer>("Room/Bed").material.texture = "nowhere";
+  shoot("missing");
+  const int drawn = renderer->stats().meshes;
+  shoot("missing");
+  int meshErrors = 0, textureErrors = 0;
+  for (const auto& e : log.entries()) {
+    if (e.message.find("mesh \"teapot\"") != std::string::npos) ++meshErrors;
+    if (e.message.find("texture \"nowhere\"") != std::string::npos) ++textureErrors;
+  }
+  EXPECT_EQ(meshErrors, 1);
+  EXPECT_EQ(textureErrors, 1);
+  EXPECT_EQ(renderer->stats().meshes, drawn);
+  table.mesh = "box";
+  shoot("missing");
+  EXPECT_EQ(renderer->stats().meshes, drawn + 1);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ class Window {
 
   // Shows what was drawn (waits for the refresh when vsync is on).
   void present();
+  // Makes this window's context the current one (after another window's was).
+  void makeCurrent();
   bool vsync() const { return vsync_; }
   bool offscreen() const { return options_.offscreen; }
   const WindowOptions& options() const { return options_; }

@@ -76,6 +76,7 @@ class Showcase : public ::testing::Test {
     engine::log::setConsole(false);
     std::string why;
     if (!Gl::window(why)) GTEST_SKIP() << "no GL context: " << why;
+    Gl::window(why)->makeCurrent();
     try {
       renderer = std::make_unique<engine::render::Renderer>(&engine::platform::Window::glFunction,
                                                             Gl::window(why)->flavour());

@@ -25,7 +25,8 @@ void senterr::onFrame() {
     const engine::Transform& camera = sisenter->transform();
     transform().position(camera.position() + ofset);
     const float t = std::clamp(speed * static_cast<float>(engine().time().delta), 0.0f, 1.0f);
-    transform().rotation(glm::slerp(transform().rotation(), camera.rotation(), t));
+    // A factor of 0 (a pause) leaves the rotation as it is, not rounded by a rewrite.
+    if (t > 0) transform().rotation(glm::slerp(transform().rotation(), camera.rotation(), t));
   }
   if (!light_) light_ = object().getComponent<engine::Light>();
   if (light_) light_->enabled(senterin);

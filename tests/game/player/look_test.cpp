@@ -1,0 +1,138 @@
+// The player's look: the sensitivity and its store, the slider, pitch limits, the body's yaw, the
+// free-cursor flag and the pause.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/ui/slider.h"
+#include "game/player/player.h"
+#include "input/Cursor.h"
+#include "tests/game/player/room_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using roomtest::RoomWorld;
+
+// A settings file of its own per test, removed afterwards.
+struct SettingsFile {
+  fs::path path;
+  explicit SettingsFile(const std::optional<std::string>& content) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = fs::temp_directory_path() /
+           ("lamplight-look-" + std::string(info->name()) + "-" + std::to_string(getpid()) + ".json");
+    fs::remove(path);
+    if (content) std::ofstream(path) << *content;
+  }
+  ~SettingsFile() {
+    fs::remove(path);
+    fs::remove(path.string() + ".tmp");
+    fs::remove(path.string() + ".damaged");
+  }
+};
+
+player& look(RoomWorld& w) { return w.component<player>("Player/Camera"); }
+
+TEST(Look, TheStoredSensitivityIsTakenOnTheFirstFrameAndTheSliderShowsATenth) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> file;
+    float sensitivity;
+  };
+  const Case cases[] = {
+      {"nothing stored", std::nullopt, 100},
+      {"a stored value", R"({"curentlicin": {"float": 42.0}})", 42},
+      {"a value of the wrong kind", R"({"curentlicin": {"int": 7}})", 100},
+      {"not a number", R"({"curentlicin": {"float": "nan"}})", 100},
+      {"infinite", R"({"curentlicin": {"float": "inf"}})", 100},
+  };
+  for (const Case& c : cases) {
+    SettingsFile file(c.file);
+    RoomWorld w("room", file.path.string());
+    w.frame();
+    EXPECT_FLOAT_EQ(look(w).senifitas, c.sensitivity) << c.what;
+    EXPECT_FLOAT_EQ(w.component<engine::ui::Slider>("HUD/Sensitivity").value(), c.sensitivity / 10) << c.what;
+    EXPECT_FLOAT_EQ(w.engine.settings().getFloat("curentlicin", -1), c.sensitivity) << c.what;
+    EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked) << c.what;
+  }
+}
+
+TEST(Look, TheSliderSetsTenTimesItsValueWhichTheNextFrameStores) {
+  RoomWorld w;
+  w.component<engine::ui::Slider>("HUD/Sensitivity").value(2.5f);
+  EXPECT_FLOAT_EQ(look(w).senifitas, 25);
+  w.frame();
+  EXPECT_FLOAT_EQ(w.engine.settings().getFloat("curentlicin"), 25);
+  look(w).adjustspeed(3);
+  EXPECT_FLOAT_EQ(look(w).senifitas, 30);
+}
+
+TEST(Look, PitchStopsAtTheVerticalsAndYawTurnsTheBodyOnly) {
+  struct Case {
+    glm::vec2 delta;  // "Rotate" for one frame
+    float pitch;      // degrees afterwards
+    float yaw;        // of the body, degrees
+  };
+  // 100 degrees per unit per second at 1/64 s: 0.64 units make one degree.
+  const Case cases[] = {
+      {{0, 6.4f}, -10, 0},      // up a little
+      {{0, -6.4f}, 10, 0},      // down a little
+      {{0, 640}, -90, 0},       // far past straight up
+      {{0, -640}, 90, 0},       // far past straight down
+      {{-19.2f, 0}, 0, -30},    // left
+  };
+  for (const Case& c : cases) {
+    RoomWorld w;
+    w.devices.mouseMove(c.delta);
+    w.frame();
+    EXPECT_NEAR(look(w).pitch(), c.pitch, 1e-3f);
+    const glm::vec3 camera = w.object("Player/Camera").transform().localEulerAngles();
+    EXPECT_NEAR(std::remainder(camera.x - c.pitch, 360.0f), 0, 1e-2f);
+    EXPECT_NEAR(std::remainder(camera.y, 360.0f), 0, 1e-2f) << "the camera itself never yaws";
+    const glm::vec3 body = w.object("Player").transform().localEulerAngles();
+    EXPECT_NEAR(std::remainder(body.y - c.yaw, 360.0f), 0, 1e-2f);
+    EXPECT_NEAR(std::remainder(body.x, 360.0f), 0, 1e-2f) << "the body never pitches";
+  }
+}
+
+TEST(Look, AFreeCursorOrAPauseTurnsNothingButTheSensitivityIsStillStored) {
+  RoomWorld w;
+  const glm::quat body = w.object("Player").transform().rotation();
+  const glm::quat camera = w.object("Player/Camera").transform().rotation();
+  look(w).kursormuncul = true;
+  look(w).senifitas = 55;
+  w.devices.mouseMove({30, 30});
+  w.frame();
+  EXPECT_FLOAT_EQ(w.engine.settings().getFloat("curentlicin"), 55);
+  look(w).kursormuncul = false;
+  w.engine.timeScale(0);
+  look(w).senifitas = 66;
+  w.devices.mouseMove({30, 30});
+  w.frame();
+  EXPECT_FLOAT_EQ(w.engine.settings().getFloat("curentlicin"), 66);
+  EXPECT_EQ(w.object("Player").transform().rotation(), body);
+  EXPECT_EQ(w.object("Player/Camera").transform().rotation(), camera);
+}
+
+TEST(Look, AfterALookAtTheViewGoesOnFromWhereItWasTurned) {
+  RoomWorld w;
+  engine::Transform& camera = w.object("Player/Camera").transform();
+  // What a look-at leaves: the camera pitched up 20 degrees and turned 40 to the right.
+  camera.localRotation(engine::fromEuler({-20, 40, 0}));
+  w.frame(3);
+  EXPECT_NEAR(glm::dot(camera.localRotation(), engine::fromEuler({-20, 40, 0})), 1, 1e-6f)
+      << "without a turn the view stays";
+  const glm::vec3 before = camera.forward();
+  w.devices.mouseMove({0.64f, 0});  // one degree to the right
+  w.frame();
+  EXPECT_NEAR(look(w).pitch(), -20, 1e-2f);
+  const glm::vec3 expected = engine::fromEuler({0, 1, 0}) * before;
+  EXPECT_NEAR(glm::length(camera.forward() - expected), 0, 1e-3f) << "no jump back";
+  EXPECT_NEAR(std::remainder(w.object("Player").transform().localEulerAngles().y - 41, 360.0f), 0, 1e-2f);
+}
+
+}  // namespace

@@ -200,6 +200,7 @@ void Renderer::draw(Engine& engine, int width, int height) {
   });
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   collectLights(engine);
+  drawnTargets_.clear();
   for (Camera* camera : cameras) drawCamera(engine, *camera, width, height);
   drawUi(engine, width, height);
 }
@@ -219,7 +220,13 @@ void Renderer::drawCamera(Engine& engine, Camera& camera, int screenWidth, int s
     }
   }
   ++stats_.cameras;
-  PostProcessVolume* volume = engine.settings().getInt("pp", 1) == 1 ? firstEnabled<PostProcessVolume>(engine) : nullptr;
+  // A later camera on the same target draws over the earlier one's picture (clearing depth
+  // only), already graded, so it skips the post-processing that would cover it.
+  const bool layered = std::find(drawnTargets_.begin(), drawnTargets_.end(), targetFbo) != drawnTargets_.end();
+  if (!layered) drawnTargets_.push_back(targetFbo);
+  clearColor_ = !layered;
+  PostProcessVolume* volume =
+      !layered && engine.settings().getInt("pp", 1) == 1 ? firstEnabled<PostProcessVolume>(engine) : nullptr;
   if (volume) {
     GpuTarget& scratch = cache_->target("\x01scratch", w, h, true);
     gl_.bindFramebuffer(GL_FRAMEBUFFER, scratch.fbo);
@@ -315,7 +322,7 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
   gl_.viewport(0, 0, width, height);
   gl_.clearColor(e.background.r, e.background.g, e.background.b, 1);
   gl_.depthMask(GL_TRUE);
-  gl_.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl_.clear(clearColor_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
   gl_.enable(GL_DEPTH_TEST);
   gl_.depthFunc(GL_LEQUAL);
   gl_.disable(GL_CULL_FACE);

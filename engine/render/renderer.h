@@ -4,8 +4,10 @@
 // One frame: every enabled camera on an active object, in rising depth, draws the mesh
 // renderers lit by up to eight lights each (ambient, fog and background from the Environment)
 // into its render target, or into the screen; with the settings key "pp" on (1 or absent) and a
-// PostProcessVolume present, each camera's picture passes through the volume's grade. Then the
-// canvases are drawn on top, back to front in the UI ray cast's order.
+// PostProcessVolume present, each camera's picture passes through the volume's grade. A later
+// camera on the same target draws over the earlier picture (ungraded, clearing depth only).
+// Then the canvases are drawn on the screen, back to front in the UI ray cast's order (camera
+// canvases too: they fill their camera's view, which is the screen's).
 //
 // The renderer needs a current GL context for its whole life (made with it, destroyed before
 // it). Drawing allocates nothing once its lists have grown to the scene's size.
@@ -88,6 +90,8 @@ class Renderer {
   std::vector<DrawItem> items_;
   std::vector<LightItem> lights_;
   std::vector<int> picked_;
+  std::vector<GLuint> drawnTargets_;  // this frame's, in drawing order
+  bool clearColor_ = true;
   std::vector<float> pickedScores_;
 
   struct Uniforms;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -63,6 +64,12 @@ class GameScreenshots : public ::testing::Test {
                                 ".log >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Shot s;
+    std::ifstream log(dir_ / (scene + ".log"));
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    if (text.find("screenshot: no drawing:") != std::string::npos) {
+      skipped_ = text;
+      return s;
+    }
     int n = 0;
     unsigned char* p = stbi_load((dir_ / "shot.png").c_str(), &s.w, &s.h, &n, 3);
     if (!p) {
@@ -77,11 +84,13 @@ class GameScreenshots : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string skipped_;  // the log of a run that could not draw
 };
 
 TEST_F(GameScreenshots, APlayableSceneShowsTheControlOverlayOverTheRoom) {
   const Shot hidden = run("showcase");  // no controls outside the playable scenes
   const Shot shown = run("kamar");
+  if (!skipped_.empty()) GTEST_SKIP() << "the game cannot draw here: " << skipped_;
   ASSERT_EQ(shown.w, 1280);
   ASSERT_EQ(shown.h, 720);
   ASSERT_EQ(hidden.rgb.size(), shown.rgb.size());

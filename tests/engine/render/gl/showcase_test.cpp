@@ -208,3 +208,42 @@ TEST_F(Showcase, MissingMeshesAndTexturesAreReportedOnceAndTheRestIsDrawn) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(Showcase, ALaterCameraOnTheSameTargetDrawsOverTheFirst) {
+  object("Canvas").setActive(false);
+  Picture one = shoot("one_camera");
+  // A second camera, later in depth, out in the dark outside the house, seeing one glowing ball:
+  // the ball replaces the room where it shows and the room stays everywhere else.
+  auto& second = game->activeScene()->createObject("Second Camera");
+  auto* camera = second.addComponent<engine::Camera>();
+  camera->depth = 1;
+  camera->farClip = 20;
+  second.transform().localPosition({0, 1.6f, -30});
+  second.transform().localEulerAngles({0, 180, 0});
+  auto& ball = game->activeScene()->createObject("Ball");
+  ball.transform().localPosition({0, 1.6f, -33});
+  auto* mesh = ball.addComponent<engine::MeshRenderer>();
+  mesh->mesh = "sphere";
+  mesh->material.unlit = true;
+  mesh->material.color = {1, 0, 0, 1};
+  Picture two = shoot("two_cameras");
+  EXPECT_EQ(renderer->stats().cameras, 2);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (std::memcmp(one.at(x, y), two.at(x, y), 3) != 0) {
+        const bool nearCentre = std::abs(x - width / 2) < 200 && std::abs(y - height / 2) < 200;
+        (nearCentre ? inside : outside)++;
+        if (nearCentre) {
+          EXPECT_EQ(two.at(x, y)[0], 255) << x << "," << y;
+        }
+      }
+  EXPECT_GT(inside, 10000);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace rendertest

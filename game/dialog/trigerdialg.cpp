@@ -18,7 +18,9 @@ void trigerdialg::onTriggerLeave(engine::Component& other) {
 
 namespace {
 const bool registered = [] {
-  engine::reflect::Class<trigerdialg>("trigerdialg").base<engine::Behaviour>().field("dialg", &trigerdialg::dialg);
+  engine::reflect::Class<trigerdialg>("trigerdialg")
+      .base<engine::Behaviour>()
+      .field("dialg", &trigerdialg::dialg);
   return true;
 }();
 }  // namespace

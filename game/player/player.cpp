@@ -53,7 +53,8 @@ void player::onFrame() {
   takeOverCamera();
   xrotate = std::clamp(xrotate - pitchStep, -90.0f, 90.0f);
   transform().localRotation(engine::fromEuler({xrotate, 0, 0}));
-  if (playerbodyy) playerbodyy->localRotation(playerbodyy->localRotation() * engine::fromEuler({0, yaw, 0}));
+  if (playerbodyy)
+    playerbodyy->localRotation(playerbodyy->localRotation() * engine::fromEuler({0, yaw, 0}));
 }
 
 void player::takeOverCamera() {

@@ -18,7 +18,7 @@ class interak;
 
 class playerInterak : public engine::Behaviour {
  public:
-  engine::Color wrnanormal{1, 1, 1, 1};        // the dot while nothing is aimed at
+  engine::Color wrnanormal{1, 1, 1, 1};           // the dot while nothing is aimed at
   engine::Color wrnatriger{0.5f, 0.5f, 0.5f, 1};  // the dot while an interactable is aimed at
 
   // What the ray found in the last frame it ran, or nullptr.

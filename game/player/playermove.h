@@ -24,22 +24,22 @@
 
 class playermove : public engine::Behaviour {
  public:
-  static constexpr float runSpeed = 7.5f;      // units per second, whatever `speed` is
-  static constexpr float drainSeconds = 5;     // a full bar lasts this long while running
-  static constexpr float refillSeconds = 17;   // an empty bar fills up in this long
+  static constexpr float runSpeed = 7.5f;     // units per second, whatever `speed` is
+  static constexpr float drainSeconds = 5;    // a full bar lasts this long while running
+  static constexpr float refillSeconds = 17;  // an empty bar fills up in this long
   static constexpr double exhaustedSeconds = 10;
-  static constexpr float groundedFall = -2;    // fall speed while on the ground
+  static constexpr float groundedFall = -2;  // fall speed while on the ground
 
   engine::Handle<engine::physics::CharacterController> controller;
-  float speed = 12;        // walking, units per second
-  float gravity = -9.81f;  // units per second squared
+  float speed = 12;                            // walking, units per second
+  float gravity = -9.81f;                      // units per second squared
   engine::Handle<engine::Transform> cektanah;  // centre of the ground check, at the feet
   float tanahdistance = 0.4f;                  // radius of the ground check
   // Layers that count as ground, one bit per layer (-1: every layer).
   int tanahMask = 0;
-  bool bisalari = false;  // running allowed; the stamina bar works
-  bool lari = false;      // running
-  engine::Handle<engine::SceneObject> stamina;  // the bar's container, shown while running
+  bool bisalari = false;                         // running allowed; the stamina bar works
+  bool lari = false;                             // running
+  engine::Handle<engine::SceneObject> stamina;   // the bar's container, shown while running
   engine::Handle<engine::ui::Image> staminabar;  // its fill amount is the stamina
   bool staminakosong = false;                    // exhausted
   bool gabisagerak = false;  // the player may not move: set and cleared by dialogs and stories

@@ -24,8 +24,8 @@ class senterr : public engine::Behaviour {
  private:
   friend struct senterrRegistration;
 
-  glm::vec3 ofset{0};                      // own position minus the camera's, world axes
+  glm::vec3 ofset{0};                            // own position minus the camera's, world axes
   engine::Handle<engine::SceneObject> sisenter;  // the main camera's object
-  float speed = 3;                         // how fast the light turns after the camera
+  float speed = 3;                               // how fast the light turns after the camera
   engine::Handle<engine::Light> light_;
 };

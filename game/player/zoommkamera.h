@@ -12,8 +12,8 @@ class zoommkamera : public engine::Behaviour {
   static constexpr float runFieldOfView = 75;
   static constexpr float runRate = 9;
 
-  int normal = 64;       // degrees, vertical
-  float smothOut = 7;    // the rate of easing back to `normal`
+  int normal = 64;                          // degrees, vertical
+  float smothOut = 7;                       // the rate of easing back to `normal`
   engine::Handle<playermove> playerscript;  // whose `lari` is watched
 
  protected:

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/log.h"
 #include "engine/ui/slider.h"
 #include "game/player/player.h"
 #include "input/Cursor.h"
@@ -23,8 +24,8 @@ struct SettingsFile {
   fs::path path;
   explicit SettingsFile(const std::optional<std::string>& content) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() /
-           ("lamplight-look-" + std::string(info->name()) + "-" + std::to_string(getpid()) + ".json");
+    path = fs::temp_directory_path() / ("lamplight-look-" + std::string(info->name()) + "-" +
+                                        std::to_string(getpid()) + ".json");
     fs::remove(path);
     if (content) std::ofstream(path) << *content;
   }
@@ -42,20 +43,27 @@ TEST(Look, TheStoredSensitivityIsTakenOnTheFirstFrameAndTheSliderShowsATenth) {
     const char* what;
     std::optional<std::string> file;
     float sensitivity;
+    bool warned;  // a damaged value is named in the log
   };
   const Case cases[] = {
-      {"nothing stored", std::nullopt, 100},
-      {"a stored value", R"({"curentlicin": {"float": 42.0}})", 42},
-      {"a value of the wrong kind", R"({"curentlicin": {"int": 7}})", 100},
-      {"not a number", R"({"curentlicin": {"float": "nan"}})", 100},
-      {"infinite", R"({"curentlicin": {"float": "inf"}})", 100},
+      {"nothing stored", std::nullopt, 100, false},
+      {"a stored value", R"({"curentlicin": {"float": 42.0}})", 42, false},
+      {"a value of the wrong kind", R"({"curentlicin": {"int": 7}})", 100, false},
+      {"not a number", R"({"curentlicin": {"float": "nan"}})", 100, true},
+      {"infinite", R"({"curentlicin": {"float": "inf"}})", 100, true},
   };
   for (const Case& c : cases) {
     SettingsFile file(c.file);
+    engine::log::Capture log;
     RoomWorld w("room", file.path.string());
     w.frame();
+    EXPECT_EQ(log.count("Camera (player): the stored look sensitivity \"curentlicin\" is not a "
+                        "number; using 100"),
+              c.warned ? 1 : 0)
+        << c.what;
     EXPECT_FLOAT_EQ(look(w).senifitas, c.sensitivity) << c.what;
-    EXPECT_FLOAT_EQ(w.component<engine::ui::Slider>("HUD/Sensitivity").value(), c.sensitivity / 10) << c.what;
+    EXPECT_FLOAT_EQ(w.component<engine::ui::Slider>("HUD/Sensitivity").value(), c.sensitivity / 10)
+        << c.what;
     EXPECT_FLOAT_EQ(w.engine.settings().getFloat("curentlicin", -1), c.sensitivity) << c.what;
     EXPECT_EQ(Cursor::lockState, CursorLockMode::Locked) << c.what;
   }
@@ -79,11 +87,11 @@ TEST(Look, PitchStopsAtTheVerticalsAndYawTurnsTheBodyOnly) {
   };
   // 100 degrees per unit per second at 1/64 s: 0.64 units make one degree.
   const Case cases[] = {
-      {{0, 6.4f}, -10, 0},      // up a little
-      {{0, -6.4f}, 10, 0},      // down a little
-      {{0, 640}, -90, 0},       // far past straight up
-      {{0, -640}, 90, 0},       // far past straight down
-      {{-19.2f, 0}, 0, -30},    // left
+      {{0, 6.4f}, -10, 0},    // up a little
+      {{0, -6.4f}, 10, 0},    // down a little
+      {{0, 640}, -90, 0},     // far past straight up
+      {{0, -640}, 90, 0},     // far past straight down
+      {{-19.2f, 0}, 0, -30},  // left
   };
   for (const Case& c : cases) {
     RoomWorld w;
@@ -132,7 +140,8 @@ TEST(Look, AfterALookAtTheViewGoesOnFromWhereItWasTurned) {
   EXPECT_NEAR(look(w).pitch(), -20, 1e-2f);
   const glm::vec3 expected = engine::fromEuler({0, 1, 0}) * before;
   EXPECT_NEAR(glm::length(camera.forward() - expected), 0, 1e-3f) << "no jump back";
-  EXPECT_NEAR(std::remainder(w.object("Player").transform().localEulerAngles().y - 41, 360.0f), 0, 1e-2f);
+  EXPECT_NEAR(std::remainder(w.object("Player").transform().localEulerAngles().y - 41, 360.0f), 0,
+              1e-2f);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(Presentation, TheWalkAndItsSoundsFollowMoveDashAndTheFlags) {
     w.devices.stick(c.stick);
     if (c.dash) w.devices.keyDown(Key::LeftShift);
     w.frame(3);
-    EXPECT_EQ(w.component<engine::anim::Animator>("Player/Camera/Arms").GetBool("gerak"), c.gerak) << c.what;
+    EXPECT_EQ(w.component<engine::anim::Animator>("Player/Camera/Arms").GetBool("gerak"), c.gerak)
+        << c.what;
     EXPECT_EQ(footsteps.enabled(), c.footsteps) << c.what;
     EXPECT_EQ(running.enabled(), c.running) << c.what;
   }

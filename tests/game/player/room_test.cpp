@@ -106,13 +106,25 @@ struct Walk {
 
 TEST(Room, WallsStopTheBodyWhileStepsAndRampsLiftIt) {
   const Walk walks[] = {
-      {"into the east wall", {8, 1.08f, 0}, 90, 2.0,
+      {"into the east wall",
+       {8, 1.08f, 0},
+       90,
+       2.0,
        [](glm::vec3 e) { return e.x < 10 - 0.25f - 0.4f + 0.01f && e.x > 9.0f; }},
-      {"into the obstacle", {0, 1.08f, 2.5f}, 0, 1.5,
+      {"into the obstacle",
+       {0, 1.08f, 2.5f},
+       0,
+       1.5,
        [](glm::vec3 e) { return e.z < 4 - 0.2f - 0.4f + 0.01f; }},
-      {"onto the step", {2, 1.08f, -6}, 90, 0.5,
+      {"onto the step",
+       {2, 1.08f, -6},
+       90,
+       0.5,
        [](glm::vec3 e) { return std::abs(e.y - 1.28f) < 0.03f && e.x > 3.5f; }},
-      {"up the ramp", {6, 1.08f, -2.5f}, 0, 1.5,
+      {"up the ramp",
+       {6, 1.08f, -2.5f},
+       0,
+       1.5,
        [](glm::vec3 e) { return e.y > 2.0f && e.z > 3.0f; }},
   };
   for (const Walk& walk : walks) {
@@ -123,7 +135,8 @@ TEST(Room, WallsStopTheBodyWhileStepsAndRampsLiftIt) {
     w.devices.stick({0, 1});
     w.frame(RoomWorld::framesFor(walk.seconds));
     const glm::vec3 end = w.body();
-    EXPECT_TRUE(walk.check(end)) << walk.what << ": ended at " << end.x << ", " << end.y << ", " << end.z;
+    EXPECT_TRUE(walk.check(end)) << walk.what << ": ended at " << end.x << ", " << end.y << ", "
+                                 << end.z;
   }
 }
 
@@ -197,7 +210,8 @@ TEST(Room, WhatTheRayMeetsFirstDecidesWhetherTheSwitchCanBeUsed) {
     w.place(c.at, -90);
     w.frame(2);
     EXPECT_EQ(w.notify(), c.aimed) << c.what;
-    EXPECT_EQ(w.component<engine::ui::RichLabel>("HUD/Prompt").text(), c.aimed ? c.message : "") << c.what;
+    EXPECT_EQ(w.component<engine::ui::RichLabel>("HUD/Prompt").text(), c.aimed ? c.message : "")
+        << c.what;
     EXPECT_EQ(w.component<engine::ui::Image>("HUD/Dot").color,
               c.aimed ? engine::Color(0.5f, 0.5f, 0.5f, 1) : engine::Color(1, 1, 1, 1))
         << c.what;

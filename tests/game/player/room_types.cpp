@@ -18,7 +18,9 @@ void roomchaser::onFrame() {
 namespace {
 const bool registered = [] {
   engine::reflect::Class<roomlampu>("roomlampu").base<interak>();
-  engine::reflect::Class<roomchaser>("roomchaser").base<engine::Behaviour>().field("target", &roomchaser::target);
+  engine::reflect::Class<roomchaser>("roomchaser")
+      .base<engine::Behaviour>()
+      .field("target", &roomchaser::target);
   return true;
 }();
 }  // namespace

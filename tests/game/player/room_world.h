@@ -36,11 +36,12 @@ class RoomSource : public engine::SceneSource {
   engine::data::SceneFiles scenes{engine::Resources(roomDir)};
   engine::data::SceneFiles templates{engine::Resources(assetsDir)};
 
-  bool buildScene(engine::Engine& e, const std::string& name, engine::Scene& into, std::string& error) override {
+  bool buildScene(engine::Engine& e, const std::string& name, engine::Scene& into,
+                  std::string& error) override {
     return scenes.buildScene(e, name, into, error);
   }
-  engine::SceneObject* buildTemplate(engine::Engine& e, const std::string& name, engine::Scene& into,
-                                     std::string& error) override {
+  engine::SceneObject* buildTemplate(engine::Engine& e, const std::string& name,
+                                     engine::Scene& into, std::string& error) override {
     return templates.buildTemplate(e, name, into, error);
   }
 };

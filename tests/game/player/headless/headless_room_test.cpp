@@ -60,7 +60,8 @@ class HeadlessRoom : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(assets)) {
       const std::string name = e.path().filename().string();
       if (name == "scenes" || name == "animation") {
-        for (const auto& f : fs::directory_iterator(e.path())) fs::create_symlink(f.path(), res / name / f.path().filename());
+        for (const auto& f : fs::directory_iterator(e.path()))
+          fs::create_symlink(f.path(), res / name / f.path().filename());
       } else {
         fs::create_symlink(e.path(), res / name);
       }
@@ -74,10 +75,12 @@ class HeadlessRoom : public ::testing::Test {
 };
 
 TEST_F(HeadlessRoom, AWalkRunsOutOfStaminaTurnsAndEndsAgainstTheWalls) {
-  const std::string command = "cd '" + dir_.string() + "' && '" LAMPLIGHT_EXE
-                              "' --headless --resources resources --settings settings.json --log game.log"
-                              " --scene labirin --script '" +
-                              (fixture / "headless/walk.script").string() + "' >out.txt 2>err.txt";
+  const std::string command =
+      "cd '" + dir_.string() +
+      "' && '" LAMPLIGHT_EXE
+      "' --headless --resources resources --settings settings.json --log game.log"
+      " --scene labirin --script '" +
+      (fixture / "headless/walk.script").string() + "' >out.txt 2>err.txt";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   ASSERT_EQ(WEXITSTATUS(raw), 0) << read(dir_ / "err.txt");
@@ -104,7 +107,8 @@ TEST_F(HeadlessRoom, AWalkRunsOutOfStaminaTurnsAndEndsAgainstTheWalls) {
 
   // The volume on the way started its dialog, which waits for the continue press, and was
   // switched off when the player walked out.
-  EXPECT_EQ((*component(*find(dump, "VolumeDialog"), "dmanagerkeren"))["fields"]["dialoglgimulai"], true);
+  EXPECT_EQ((*component(*find(dump, "VolumeDialog"), "dmanagerkeren"))["fields"]["dialoglgimulai"],
+            true);
   EXPECT_EQ((*component(*find(dump, "Volume"), "BoxCollider"))["properties"]["enabled"], false);
 }
 

@@ -145,3 +145,21 @@ TEST(Look, AfterALookAtTheViewGoesOnFromWhereItWasTurned) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Look, AFreeCursorSceneUnlocksTheCursorAndLeavesTheSliderAlone) {
+  RoomWorld w;
+  ASSERT_EQ(Cursor::lockState, CursorLockMode::Locked);
+  auto& slider = w.component<engine::ui::Slider>("HUD/Sensitivity");
+  slider.setValueWithoutNotify(7);
+  engine::SceneObject& menuCamera = w.engine.activeScene()->createObject("MenuCamera");
+  player* free = menuCamera.addComponent<player>();
+  free->kursormuncul = true;
+  free->sldr = &slider;
+  w.frame();
+  EXPECT_EQ(Cursor::lockState, CursorLockMode::None);
+  EXPECT_FLOAT_EQ(slider.value(), 7);
+}
+
+}  // namespace

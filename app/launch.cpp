@@ -96,6 +96,7 @@ int run(const LaunchOptions& options) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.mouseTouches = options.mouseTouches;
+    windowOptions.fullscreen = options.fullscreen;
     std::string error;
     window = engine::platform::Window::open(windowOptions, error);
     if (!window) engine::log::warning("no window (" + error + "): the game runs headless");

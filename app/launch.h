@@ -22,6 +22,7 @@ struct LaunchOptions {
   int height = 1080;
   bool validate = false;
   bool mouseTouches = false;  // mouse drags arrive as touches (windowed runs)
+  bool fullscreen = false;    // the window covers the desktop
 };
 
 // Parses "WxH" (positive whole numbers); false when it is not that.

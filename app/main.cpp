@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         return lamplight::parseSize(text, w, h) ? std::string()
                                                 : "expected WxH, such as 1280x720, not " + text;
       });
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches)");
   app.add_flag("--mouse-touches", o.mouseTouches,
                "In a window, mouse drags act as touches (to play the on-screen controls)");
   app.add_flag("--validate", o.validate,

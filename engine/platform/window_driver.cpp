@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/devices.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/headless_driver.h"
@@ -74,10 +75,13 @@ int WindowDriver::run(const std::string& firstScene) {
     if (frames == 0) delta = 1.0 / std::max(1.0, s.options.maxFps);
     delta = std::clamp(delta, 0.0, 0.1);
     s.frameMs = s.frameMs == 0 ? delta * 1000 : s.frameMs * 0.9 + delta * 100;
+    // The first scene and the templates its start needs (the control overlay) must load.
+    const int failedBefore = s.engine.failedInstantiations();
     s.engine.step(delta);
     ++frames;
     unscaled += delta;
-    if (frames == 1 && !s.engine.activeScene()) return exitCannotLoad;
+    if (frames == 1 && (!s.engine.activeScene() || s.engine.failedInstantiations() > failedBefore))
+      return exitCannotLoad;
     s.window.present();
     if (!s.window.vsync()) {
       const auto spent = Clock::now() - now;
@@ -86,6 +90,7 @@ int WindowDriver::run(const std::string& firstScene) {
     if (s.options.frames > 0 && frames >= s.options.frames) break;
     if (s.options.seconds > 0 && unscaled >= s.options.seconds) break;
   }
+  log::info("windowed run ended after " + std::to_string(frames) + " frames");
   return exitOk;
 }
 

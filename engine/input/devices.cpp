@@ -43,6 +43,7 @@ void Devices::touchCancel(int id, glm::vec2 p) {
   push({Event::Kind::Touch, static_cast<int>(Change::Cancel), id, p});
 }
 void Devices::stick(glm::vec2 value) { push({Event::Kind::Stick, 0, 0, value}); }
+void Devices::onScreenStick(glm::vec2 value) { push({Event::Kind::Stick, 1, 0, value}); }
 void Devices::padDown(PadButton button) { push({Event::Kind::PadDown, static_cast<int>(button)}); }
 void Devices::padUp(PadButton button) { push({Event::Kind::PadUp, static_cast<int>(button)}); }
 
@@ -70,7 +71,7 @@ void Devices::apply(const Event& e) {
       touch_.apply(static_cast<Change>(e.code), e.id, e.value);
       break;
     case Event::Kind::Stick:
-      pad_.stick(e.value);
+      e.code == 1 ? pad_.screenStick(e.value) : pad_.stick(e.value);
       break;
     case Event::Kind::PadDown:
       pad_.press(static_cast<PadButton>(e.code));

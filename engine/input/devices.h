@@ -56,6 +56,8 @@ class Devices {
   void touchUp(int id, glm::vec2 position);
   void touchCancel(int id, glm::vec2 position);
   void stick(glm::vec2 value);  // the gamepad's left stick, from the next update on
+  // The on-screen source of the left stick (a touch joystick); see Gamepad::leftStick.
+  void onScreenStick(glm::vec2 value);
   void padDown(PadButton button);
   void padUp(PadButton button);
 

@@ -56,4 +56,14 @@ void Gamepad::stick(glm::vec2 value) {
   leftStick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
 }
 
+void Gamepad::screenStick(glm::vec2 value) {
+  screenStick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
+}
+
+glm::vec2 Gamepad::leftStick() const {
+  const float device = leftStick_.x * leftStick_.x + leftStick_.y * leftStick_.y;
+  const float screen = screenStick_.x * screenStick_.x + screenStick_.y * screenStick_.y;
+  return screen > device ? screenStick_ : leftStick_;
+}
+
 }  // namespace engine::input

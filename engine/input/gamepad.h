@@ -31,18 +31,25 @@ std::vector<std::string> padButtonNames();
 class Gamepad {
  public:
   const ButtonState& button(PadButton b) const { return buttons_[static_cast<int>(b)]; }
-  // Each axis in -1..1, right and up positive; it keeps its value until the next change.
-  glm::vec2 leftStick() const { return leftStick_; }
+  // Each axis in -1..1, right and up positive; it keeps its value until the next change. An
+  // on-screen stick (a touch joystick) is a second source of the same control, as a second
+  // device would be: the stick reads whichever of the two is deflected further, so neither
+  // overwrites the other.
+  glm::vec2 leftStick() const;
+  glm::vec2 deviceStick() const { return leftStick_; }
+  glm::vec2 onScreenStick() const { return screenStick_; }
   bool anyWentDown() const { return anyWentDown_; }
 
   void beginFrame();
   void press(PadButton b);
   void release(PadButton b) { buttons_[static_cast<int>(b)].release(); }
   void stick(glm::vec2 value);  // clamped to -1..1 per axis
+  void screenStick(glm::vec2 value);  // the on-screen source; clamped the same way
 
  private:
   std::array<ButtonState, padButtonCount> buttons_{};
   glm::vec2 leftStick_{0, 0};
+  glm::vec2 screenStick_{0, 0};
   bool anyWentDown_ = false;
 };
 

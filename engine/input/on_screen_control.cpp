@@ -80,7 +80,7 @@ void OnScreenControl::SendValueToControl(glm::vec2 value) {
   }
   switch (static_cast<VectorControl>(c->index)) {
     case VectorControl::LeftStick: {
-      devices->stick(value);
+      devices->onScreenStick(value);
       bool deflected = value != glm::vec2(0, 0);
       held_ = deflected ? c : std::nullopt;
       heldOn_ = deflected ? devices : nullptr;
@@ -104,7 +104,7 @@ void OnScreenControl::releaseControl() {
   // Devices that are gone (or replaced) hold nothing of ours any more.
   if (!devices || devices != Devices::current()) return;
   if (c.kind == ControlKind::Vector2) {
-    devices->stick({0, 0});
+    devices->onScreenStick({0, 0});
     return;
   }
   switch (c.device) {

@@ -125,3 +125,30 @@ TEST_F(OnScreenTest, ThePathIsAPropertyOfTheMemberModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A touch joystick sends (0, 0) every frame it is idle; a real gamepad held at the same time
+// must still move the action, and the further deflected of the two wins.
+TEST_F(OnScreenTest, AnOnScreenStickAndARealStickShareTheControlWithoutOverwriting) {
+  OnScreenControl& joystick = add("<Gamepad>/leftStick");
+  struct Case {
+    glm::vec2 real, onScreen, read;
+  };
+  for (const Case& c : {Case{{0.8f, 0}, {0, 0}, {0.8f, 0}}, Case{{0.2f, 0}, {0, -0.9f}, {0, -0.9f}},
+                        Case{{0, 0.5f}, {0.1f, 0.1f}, {0, 0.5f}}, Case{{0, 0}, {0, 0}, {0, 0}}}) {
+    world.devices.stick(c.real);
+    joystick.SendValueToControl(c.onScreen);
+    world.frame();
+    EXPECT_EQ(stick.ReadValue<glm::vec2>(), c.read) << c.real.x << "," << c.real.y << " / " << c.onScreen.x << ","
+                                                    << c.onScreen.y;
+  }
+  world.devices.stick({0.7f, 0});
+  joystick.SendValueToControl(glm::vec2(0, 1));
+  world.frame();
+  joystick.enabled(false);  // releasing the on-screen source leaves the real stick
+  world.frame();
+  EXPECT_EQ(stick.ReadValue<glm::vec2>(), glm::vec2(0.7f, 0));
+}
+
+}  // namespace

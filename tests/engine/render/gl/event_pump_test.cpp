@@ -146,3 +146,46 @@ TEST_F(Pump, ClosingTheWindowEndsThePumpAndThePointerLockIsTheEnginesFlag) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+// A virtual game controller: SDL makes its events as for a real one.
+TEST_F(Pump, TheGameControllersStickAndButtonsReachTheGamepad) {
+  // SDL drops controller input while no window has the focus, and the test's window never has.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  pump->poll();  // the controller arrives
+  auto set = [&](SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick, axis, value);
+    SDL_JoystickUpdate();
+    pump->poll();
+    devices.update();
+  };
+  set(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  set(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away from the player: up
+  EXPECT_NEAR(devices.gamepad().deviceStick().x, 1, 1e-4f);
+  EXPECT_NEAR(devices.gamepad().deviceStick().y, 1, 1e-4f);
+  set(SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+  EXPECT_EQ(devices.gamepad().deviceStick().x, 0);
+  set(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+  EXPECT_TRUE(devices.gamepad().button(engine::input::PadButton::RightTrigger).wentDown);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  pump->poll();
+  devices.update();
+  EXPECT_TRUE(devices.gamepad().button(engine::input::PadButton::A).wentDown);
+  // Pulled out while pushed: the player must not walk on.
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  pump->poll();
+  devices.update();
+  EXPECT_EQ(devices.gamepad().deviceStick(), glm::vec2(0, 0));
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -174,9 +174,14 @@ void Renderer::draw(Engine& engine, int width, int height) {
   }
   // Every named render texture exists before anything draws, so a raw image can show one that
   // no camera fills (it shows black).
+  targetNames_.clear();
   engine.findEach(reflect::typeOf<RenderTexture>(), false, [this](Component* c) {
     auto* rt = static_cast<RenderTexture*>(c);
     if (!rt->enabled() || rt->name.empty()) return;
+    // The first one of a name wins; a second would remake the target every frame.
+    for (const std::string* seen : targetNames_)
+      if (*seen == rt->name) return;
+    targetNames_.push_back(&rt->name);
     bool fresh = cache_->findTarget(rt->name) == nullptr;
     GpuTarget& t = cache_->target(rt->name, rt->width, rt->height, rt->nearest);
     if (fresh) {

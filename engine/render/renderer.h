@@ -91,6 +91,7 @@ class Renderer {
   std::vector<LightItem> lights_;
   std::vector<int> picked_;
   std::vector<GLuint> drawnTargets_;  // this frame's, in drawing order
+  std::vector<const std::string*> targetNames_;  // this frame's render textures
   bool clearColor_ = true;
   std::vector<float> pickedScores_;
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
@@ -243,6 +244,37 @@ TEST_F(Showcase, ALaterCameraOnTheSameTargetDrawsOverTheFirst) {
       }
   EXPECT_GT(inside, 10000);
   EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(Showcase, TheFirstRenderTextureOfANameDecidesItsSize) {
+  auto& camera = component<engine::Camera>("Main Camera");
+  camera.renderTarget = "burik";
+  object("Canvas/LowRes").setActive(true);
+  object("Canvas/Dialog").setActive(false);
+  // A second, finer texture of the same name later in the scene changes nothing.
+  auto* other = object("Night").addComponent<engine::RenderTexture>();
+  other->name = "burik";
+  other->width = 1280;
+  other->height = 720;
+  Picture p = shoot("two_textures");
+  EXPECT_TRUE(p.same(640, 200, 644, 204));
+  EXPECT_TRUE(p.same(400, 120, 404, 124));
+  // A target no render texture names: reported once, the camera draws to the screen.
+  engine::log::Capture log;
+  camera.renderTarget = "nowhere";
+  object("Canvas/LowRes").setActive(false);
+  shoot("no_target");
+  shoot("no_target");
+  EXPECT_EQ(log.count("Main Camera (Camera): render target \"nowhere\" is no enabled RenderTexture's name; the camera "
+                      "draws to the screen"),
+            1);
+  EXPECT_EQ(renderer->stats().cameras, 1);
 }
 
 }  // namespace

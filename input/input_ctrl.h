@@ -51,7 +51,8 @@ class InputCtrl {
     void Disable() const { Get().disable(); }
     bool enabled() const { return Get().enabled(); }
 
-    // Registers `instance` once: nullptr and an instance already registered are ignored.
+    // Registers `instance` once: nullptr and an instance already registered are ignored. The
+    // instance must outlive its registration (disabling the actions notifies it too).
     // Subscribes its handlers to started, performed and canceled of each action, in map order.
     void AddCallbacks(IPlayerActions* instance) const;
     // Unsubscribes and forgets `instance` if it was registered; otherwise does nothing.

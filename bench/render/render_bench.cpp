@@ -25,7 +25,7 @@ struct Showcase {
   std::unique_ptr<engine::Engine> game;
   std::string error;
 
-  explicit Showcase(bool lowResolution) {
+  explicit Showcase(bool lowResolution, bool postProcessing) {
     engine::log::setConsole(false);
     engine::platform::WindowOptions o;
     o.offscreen = true;
@@ -46,6 +46,7 @@ struct Showcase {
       error = game->lastLoadError();
       return;
     }
+    if (!postProcessing) game->settings().setInt("pp", 0);
     if (lowResolution) {
       engine::Camera::main(*game)->renderTarget = "burik";
       if (auto* raw = game->activeScene()->find("Canvas/LowRes")) raw->setActive(true);
@@ -58,8 +59,8 @@ struct Showcase {
   }
 };
 
-void frame(benchmark::State& state, bool lowResolution) {
-  Showcase s(lowResolution);
+void frame(benchmark::State& state, bool lowResolution, bool postProcessing = true) {
+  Showcase s(lowResolution, postProcessing);
   if (!s.renderer || !s.game || !s.game->activeScene()) {
     state.SkipWithError(("no showcase: " + s.error).c_str());
     return;
@@ -82,8 +83,10 @@ void frame(benchmark::State& state, bool lowResolution) {
 
 void BM_ShowcaseFrame(benchmark::State& state) { frame(state, false); }
 void BM_ShowcaseFrameLowResolution(benchmark::State& state) { frame(state, true); }
+void BM_ShowcaseFrameWithoutPostProcessing(benchmark::State& state) { frame(state, false, false); }
 
 }  // namespace
 
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ShowcaseFrameLowResolution)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShowcaseFrameWithoutPostProcessing)->Unit(benchmark::kMillisecond)->MinTime(2.0);

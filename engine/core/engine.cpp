@@ -407,9 +407,13 @@ void Engine::findEach(const reflect::Type& type, bool includeInactive,
                       const std::function<void(Component*)>& visit) const {
   auto it = byType_.find(&type);
   if (it == byType_.end()) return;
-  const std::vector<Component*> snapshot = it->second;
-  for (Component* c : snapshot)
+  // By index, without a copy: a visit may add components (they are visited too) but never
+  // removes any, since removal waits for the end of the frame.
+  const std::vector<Component*>& list = it->second;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (includeInactive || c->object().activeInHierarchy()) visit(c);
+  }
 }
 
 SceneObject* Engine::findObject(const std::string& nameOrPath) const {

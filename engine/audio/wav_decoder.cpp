@@ -17,17 +17,17 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec have{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &have, &data, &length)) {
     error = SDL_GetError();
     return nullptr;
   }
-  const int channels = spec.channels >= 2 ? 2 : 1;
+  const int channels = have.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                        static_cast<Uint8>(channels), spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, have.format, have.channels, have.freq, AUDIO_F32SYS,
+                        static_cast<Uint8>(channels), have.freq) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
     return nullptr;
@@ -48,7 +48,7 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
   }
   std::vector<float> samples(converted / sizeof(float));
   if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-  return AudioClip::fromSamples(std::move(name), spec.freq, channels, samples);
+  return AudioClip::fromSamples(std::move(name), have.freq, channels, samples);
 }
 
 }  // namespace engine::audio

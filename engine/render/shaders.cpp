@@ -87,8 +87,8 @@ void main() {
     }
     float diffuse = max(dot(n, l), 0.0);
     vec3 h = normalize(l + toEye);
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
-    light += uLightColor[i].rgb * att * (diffuse + spec * diffuse);
+    float shine = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    light += uLightColor[i].rgb * att * (diffuse + shine * diffuse);
   }
   vec3 color = albedo * light + toLinear(uEmission);
   if (uFog.z > 0.5) {

@@ -22,15 +22,15 @@ void put16(std::string& s, std::uint16_t v) { s.append(reinterpret_cast<const ch
 void put32(std::string& s, std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
 
 // `frames` frames; channel c of frame i holds (c ? -1 : 1) * 0.5 * sin(2π · 441 · i / rate).
-std::string makeWav(const WavSpec& spec, int frames) {
+std::string makeWav(const WavSpec& wav, int frames) {
   std::string data;
   for (int i = 0; i < frames; ++i) {
-    const double v = 0.5 * std::sin(2 * M_PI * 441.0 * i / spec.rate);
-    for (int c = 0; c < spec.channels; ++c) {
+    const double v = 0.5 * std::sin(2 * M_PI * 441.0 * i / wav.rate);
+    for (int c = 0; c < wav.channels; ++c) {
       const double x = c ? -v : v;
-      if (spec.bits == 8) {
+      if (wav.bits == 8) {
         data.push_back(static_cast<char>(static_cast<std::uint8_t>(std::lround(128 + x * 127))));
-      } else if (spec.bits == 16) {
+      } else if (wav.bits == 16) {
         put16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(x * 32767))));
       } else {
         float f = static_cast<float>(x);
@@ -40,17 +40,17 @@ std::string makeWav(const WavSpec& spec, int frames) {
       }
     }
   }
-  const int bytesPerSample = spec.bits / 8;
+  const int bytesPerSample = wav.bits / 8;
   std::string out = "RIFF";
   put32(out, static_cast<std::uint32_t>(36 + data.size()));
   out += "WAVEfmt ";
   put32(out, 16);
-  put16(out, spec.bits == 32 ? 3 : 1);
-  put16(out, static_cast<std::uint16_t>(spec.channels));
-  put32(out, static_cast<std::uint32_t>(spec.rate));
-  put32(out, static_cast<std::uint32_t>(spec.rate * spec.channels * bytesPerSample));
-  put16(out, static_cast<std::uint16_t>(spec.channels * bytesPerSample));
-  put16(out, static_cast<std::uint16_t>(spec.bits));
+  put16(out, wav.bits == 32 ? 3 : 1);
+  put16(out, static_cast<std::uint16_t>(wav.channels));
+  put32(out, static_cast<std::uint32_t>(wav.rate));
+  put32(out, static_cast<std::uint32_t>(wav.rate * wav.channels * bytesPerSample));
+  put16(out, static_cast<std::uint16_t>(wav.channels * bytesPerSample));
+  put16(out, static_cast<std::uint16_t>(wav.bits));
   out += "data";
   put32(out, static_cast<std::uint32_t>(data.size()));
   return out + data;
@@ -63,22 +63,22 @@ void PrintTo(const WavSpec& w, std::ostream* os) {
 class AudioWavRoundTrip : public ::testing::TestWithParam<WavSpec> {};
 
 TEST_P(AudioWavRoundTrip, AWrittenFileLoadsWithItsLengthAndItsSound) {
-  const WavSpec spec = GetParam();
+  const WavSpec wav = GetParam();
   AudioWorld w;
-  const int frames = spec.rate / 4;  // a quarter second
-  w.writeFile("audio/tone.wav", makeWav(spec, frames));
+  const int frames = wav.rate / 4;  // a quarter second
+  w.writeFile("audio/tone.wav", makeWav(wav, frames));
   engine::log::Capture log;
   ClipPtr clip = w.audio.clip("tone");
   EXPECT_TRUE(log.entries().empty());
   ASSERT_FALSE(clip->missing());
   EXPECT_EQ(clip->name(), "tone");
-  EXPECT_EQ(clip->channels(), spec.channels);
+  EXPECT_EQ(clip->channels(), wav.channels);
   EXPECT_NEAR(clip->length(), 0.25, 1.0 / engine::audio::mixRate);
   // The same wave at the mixing rate: compare with the formula at a few points.
-  const double tolerance = spec.bits == 8 ? 0.02 : 0.003;
+  const double tolerance = wav.bits == 8 ? 0.02 : 0.003;
   for (std::size_t i : {0u, 37u, 1000u, 5999u, 11111u}) {
     const double expected = 0.5 * std::sin(2 * M_PI * 441.0 * static_cast<double>(i) / engine::audio::mixRate);
-    const std::size_t ch = static_cast<std::size_t>(spec.channels);
+    const std::size_t ch = static_cast<std::size_t>(wav.channels);
     EXPECT_NEAR(clip->samples()[i * ch], expected, tolerance) << "frame " << i;
     if (ch == 2) {
       EXPECT_NEAR(clip->samples()[i * ch + 1], -expected, tolerance) << "frame " << i;

@@ -2,7 +2,31 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace engine::platform {
+
+namespace {
+
+// Under the address sanitizer, the leak report runs after the GL driver has been unloaded, so
+// its allocations show as leaks of an unknown module that no suppression can name. Keeping the
+// driver's libraries loaded for the whole run lets tests/lsan.supp name them.
+void keepGlDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool done = [] {
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libgallium_dri.so", "swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+      dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
   // Offscreen means offscreen even where the environment names another driver.
@@ -10,6 +34,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   // Fingers are fingers: no mouse events made up from them (the on-screen controls read touches).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, options.mouseTouches ? "1" : "0");
+  keepGlDriversLoaded();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

@@ -264,10 +264,23 @@ void Engine::completeSceneLoad() {
   for (auto& o : active_->objects_)
     for (auto& c : o->components_) all.push_back(c.get());
   for (Component* c : all) registerComponent(*c);
-  std::stable_sort(all.begin(), all.end(), frameOrder);
-  for (Component* c : all) {
+  bringToLife(all);
+  auto handlers = sceneLoaded_;
+  for (auto& [id, handler] : handlers) {
+    try {
+      handler(*active_);
+    } catch (const std::exception& e) {
+      log::error("scene-loaded handler failed: " + std::string(e.what()));
+    }
+  }
+}
+
+// Creation and enabling of newly live components, in frame order. Those on inactive objects wait
+// for their object's activation.
+void Engine::bringToLife(std::vector<Component*>& components) {
+  std::stable_sort(components.begin(), components.end(), frameOrder);
+  for (Component* c : components) {
     SceneObject& o = c->object();
-    if (c->created_ && c != o.transform_) continue;
     if (!o.activeInHierarchy() || c->destroying()) continue;
     if (!c->created_) {
       c->created_ = true;
@@ -279,14 +292,24 @@ void Engine::completeSceneLoad() {
       componentEnabled(*c);
     }
   }
-  auto handlers = sceneLoaded_;
-  for (auto& [id, handler] : handlers) {
-    try {
-      handler(*active_);
-    } catch (const std::exception& e) {
-      log::error("scene-loaded handler failed: " + std::string(e.what()));
+}
+
+// The end of objects leaving a live scene: sequences stop and every component is disabled,
+// then every created one gets its destruction call and leaves the frame's bookkeeping.
+void Engine::retire(const std::vector<SceneObject*>& objects) {
+  for (SceneObject* o : objects)
+    for (auto& c : o->components_) {
+      stopSequencesOf(*c);
+      if (c->live_) {
+        c->live_ = false;
+        guarded(*c, "onDisable", [&c] { c->onDisable(); });
+      }
     }
-  }
+  for (SceneObject* o : objects)
+    for (auto& c : o->components_) {
+      if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+      unregisterComponent(*c);
+    }
 }
 
 std::vector<SceneObject*> Engine::adopt(Scene& staging, Scene& target, Transform* parent) {
@@ -302,20 +325,7 @@ std::vector<SceneObject*> Engine::adopt(Scene& staging, Scene& target, Transform
     for (SceneObject* r : roots) r->transform_->setParent(parent, false);
   if (!target.live_) return roots;
   for (Component* c : all) registerComponent(*c);
-  std::stable_sort(all.begin(), all.end(), frameOrder);
-  for (Component* c : all) {
-    SceneObject& o = c->object();
-    if (!o.activeInHierarchy() || c->destroying()) continue;
-    if (!c->created_) {
-      c->created_ = true;
-      guarded(*c, "onCreate", [c] { c->onCreate(); });
-    }
-    if (c->enabled_ && !c->live_ && o.activeInHierarchy()) {
-      c->live_ = true;
-      guarded(*c, "onEnable", [c] { c->onEnable(); });
-      componentEnabled(*c);
-    }
-  }
+  bringToLife(all);
   return roots;
 }
 
@@ -374,21 +384,9 @@ void Engine::removeSceneLoaded(int id) {
 
 void Engine::tearDown(Scene& scene) {
   if (scene.live_) {
-    for (auto& o : scene.objects_) {
-      if (!o->activeInHierarchy()) continue;
-      for (auto& c : o->components_) {
-        stopSequencesOf(*c);
-        if (c->live_) {
-          c->live_ = false;
-          guarded(*c, "onDisable", [&c] { c->onDisable(); });
-        }
-      }
-    }
-    for (auto& o : scene.objects_)
-      for (auto& c : o->components_) {
-        if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
-        unregisterComponent(*c);
-      }
+    std::vector<SceneObject*> all;
+    for (auto& o : scene.objects_) all.push_back(o.get());
+    retire(all);
   }
   scene.objects_.clear();
 }
@@ -492,22 +490,7 @@ void Engine::destroyNow(SceneObject& object) {
   };
   gather(object);
   Scene& scene = *object.scene_;
-  if (scene.live_) {
-    for (SceneObject* o : subtree) {
-      for (auto& c : o->components_) {
-        stopSequencesOf(*c);
-        if (c->live_) {
-          c->live_ = false;
-          guarded(*c, "onDisable", [&c] { c->onDisable(); });
-        }
-      }
-    }
-    for (SceneObject* o : subtree)
-      for (auto& c : o->components_) {
-        if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
-        unregisterComponent(*c);
-      }
-  }
+  if (scene.live_) retire(subtree);
   if (Transform* p = object.transform_->parent()) std::erase(p->children_, object.transform_);
   object.transform_->parent_ = nullptr;
   // Children were created after their parents; free them first.

@@ -190,6 +190,8 @@ class Engine {
   void runDelayedCalls();
   void endOfFrame();
   void tearDown(Scene& scene);
+  void bringToLife(std::vector<Component*>& components);
+  void retire(const std::vector<SceneObject*>& objects);
 
   // Lifecycle bookkeeping, called by SceneObject and Component.
   void registerComponent(Component& component);

@@ -602,6 +602,8 @@ class Class {
     type_.members_.back()->marks_.push_back(std::move(mark));
     return *this;
   }
+  // Marks the member registered last as one that scene data must fill (see Required).
+  Class& required() { return mark(std::make_shared<Required>()); }
 
  private:
   Member& add(const std::string& name, MemberKind kind, Access access, bool isStatic) {

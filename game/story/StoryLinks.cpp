@@ -1,0 +1,38 @@
+#include "game/story/StoryLinks.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/dialog/dmanagerkeren.h"
+
+void StoryLinks::show(const engine::Handle<engine::SceneObject>& object, std::string_view field,
+                      bool shown) {
+  if (engine::SceneObject* o = (*this)(object, field)) o->setActive(shown);
+}
+
+void StoryLinks::afterDialog(dmanagerkeren& dialog, std::function<void()> callback) {
+  // `current` is the manager itself once it has been created; before that (its object never
+  // active yet) the manager is reached directly.
+  dmanagerkeren& manager = dialog.current ? *dialog.current : dialog;
+  manager.subscribeDialogselesai(std::move(callback), &owner_);
+}
+
+void StoryLinks::report(std::string_view field, std::string_view message) {
+  if (!firstTime(std::string(field))) return;
+  engine::log::error("object \"" + owner_.object().path() + "\", component \"" +
+                     owner_.type().name() + "\", field \"" + std::string(field) +
+                     "\": " + std::string(message));
+}
+
+void StoryLinks::notInScene(const std::string& typeName) {
+  if (!firstTime("/" + typeName)) return;
+  engine::log::warning("object \"" + owner_.object().path() + "\", component \"" +
+                       owner_.type().name() + "\": no " + typeName +
+                       " in the scene; the step that needs it is skipped");
+}
+
+bool StoryLinks::firstTime(std::string key) {
+  if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return false;
+  reported_.push_back(std::move(key));
+  return true;
+}

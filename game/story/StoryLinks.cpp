@@ -18,10 +18,11 @@ void StoryLinks::afterDialog(dmanagerkeren& dialog, std::function<void()> callba
 }
 
 void StoryLinks::report(std::string_view field, std::string_view message) {
-  if (!firstTime(std::string(field))) return;
-  engine::log::error("object \"" + owner_.object().path() + "\", component \"" +
-                     owner_.type().name() + "\", field \"" + std::string(field) +
-                     "\": " + std::string(message));
+  if (!firstTime(field.empty() ? ":" + std::string(message) : std::string(field))) return;
+  std::string where = "object \"" + owner_.object().path() + "\", component \"" +
+                      owner_.type().name() + "\"";
+  if (!field.empty()) where += ", field \"" + std::string(field) + "\"";
+  engine::log::error(where + ": " + std::string(message));
 }
 
 void StoryLinks::notInScene(const std::string& typeName) {

@@ -58,7 +58,8 @@ class StoryLinks {
   // manager's `current` reference, for as long as the owner lives.
   void afterDialog(dmanagerkeren& dialog, std::function<void()> callback);
 
-  // Logs `message` as an error about `field` of the owner, once per field.
+  // Logs `message` as an error about `field` of the owner, once per field; with no field, about
+  // the owner itself, once per message.
   void report(std::string_view field, std::string_view message);
 
  private:

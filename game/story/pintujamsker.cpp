@@ -2,7 +2,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas_group.h"
 #include "game/flow/transisi.h"
@@ -15,8 +14,7 @@ void pintujamsker::interaksi() {
   if (auto* door = object().getComponent<engine::anim::Animator>())
     door->Play(openState);
   else
-    engine::log::error(describe() + ": the door has no Animator to play \"" +
-                       std::string(openState) + "\" with");
+    links_.report("", "the door has no Animator to play \"" + std::string(openState) + "\" with");
   if (engine::SceneObject* rig = links_(player, "player")) {
     if (auto* body = rig->getComponent<playermove>())
       body->gabisagerak = true;

@@ -24,10 +24,10 @@
 #include "engine/data/scene_files.h"
 #include "engine/input/action_system.h"
 #include "engine/input/devices.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_service.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
-#include "engine/nav/nav_agent.h"
 #include "game/story/npcgerak.h"
 
 namespace {
@@ -69,7 +69,8 @@ struct Story {
     engine::physics::attach(engine);
     // Registered after physics and before the services of the simulation step: these two
     // bracket the game's share of the frame.
-    engine.addSystem(engine::Stage::Triggers, [this](engine::Engine&) { gameStart = Clock::now(); });
+    engine.addSystem(engine::Stage::Triggers,
+                     [this](engine::Engine&) { gameStart = Clock::now(); });
     engine.addSystem(engine::Stage::Simulation, [this](engine::Engine&) {
       gameSeconds += std::chrono::duration<double>(Clock::now() - gameStart).count();
     });

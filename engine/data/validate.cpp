@@ -33,8 +33,8 @@ void checkRequired(const Scene& built, const std::string& file, std::size_t firs
                                   ", component " + wording::quote(component->type().name()) +
                                   ", field " + wording::quote(member->name());
         const bool reported =
-            std::any_of(problems.begin() + static_cast<std::ptrdiff_t>(firstOfFile),
-                        problems.end(), [&](const std::string& p) { return p.starts_with(place); });
+            std::any_of(problems.begin() + static_cast<std::ptrdiff_t>(firstOfFile), problems.end(),
+                        [&](const std::string& p) { return p.starts_with(place); });
         if (!reported) problems.push_back(place + ": " + requiredWording(*member));
       }
     }

@@ -4,10 +4,19 @@
 
 #include "engine/core/log.h"
 #include "game/dialog/dmanagerkeren.h"
+#include "game/dialog/trigerteks.h"
 
 void StoryLinks::show(const engine::Handle<engine::SceneObject>& object, std::string_view field,
                       bool shown) {
   if (engine::SceneObject* o = (*this)(object, field)) o->setActive(shown);
+}
+
+void StoryLinks::prompt(const engine::Handle<trigerteks>& label, std::string_view field,
+                        const std::string& text) {
+  trigerteks* shown = (*this)(label, field);
+  if (!shown) return;
+  if (shown->teksmuncul && shown->teks && shown->teks->text() == text) return;
+  shown->setkata(text);
 }
 
 void StoryLinks::afterDialog(dmanagerkeren& dialog, std::function<void()> callback) {
@@ -19,8 +28,8 @@ void StoryLinks::afterDialog(dmanagerkeren& dialog, std::function<void()> callba
 
 void StoryLinks::report(std::string_view field, std::string_view message) {
   if (!firstTime(field.empty() ? ":" + std::string(message) : std::string(field))) return;
-  std::string where = "object \"" + owner_.object().path() + "\", component \"" +
-                      owner_.type().name() + "\"";
+  std::string where =
+      "object \"" + owner_.object().path() + "\", component \"" + owner_.type().name() + "\"";
   if (!field.empty()) where += ", field \"" + std::string(field) + "\"";
   engine::log::error(where + ": " + std::string(message));
 }

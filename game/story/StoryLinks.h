@@ -20,6 +20,7 @@
 #include "engine/core/scene_object.h"
 
 class dmanagerkeren;
+class trigerteks;
 
 class StoryLinks {
  public:
@@ -41,6 +42,11 @@ class StoryLinks {
   void hide(const engine::Handle<engine::SceneObject>& object, std::string_view field) {
     show(object, field, false);
   }
+
+  // Shows `text` on the prompt label in `field` (as its setkata does). A label that shows that
+  // text already is left alone, so that a prompt kept up every frame costs no copy.
+  void prompt(const engine::Handle<trigerteks>& label, std::string_view field,
+              const std::string& text);
 
   // The scene's one component of type T, found by a search of the running scene and the kept
   // objects (an active one first, else one on an inactive object), or nullptr after a warning,

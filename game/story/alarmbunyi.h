@@ -17,9 +17,9 @@ class dmanagerkeren;
 
 class alarmbunyi : public engine::Behaviour {
  public:
-  engine::Handle<transisi> trans;  // the scene's fade; eyes closed while `manualfaadeout`
-  bool cek = true;                 // until the alarm has been scheduled
-  engine::Handle<dmanagerkeren> dialg;               // plays when the alarm rings
+  engine::Handle<transisi> trans;       // the scene's fade; eyes closed while `manualfaadeout`
+  bool cek = true;                      // until the alarm has been scheduled
+  engine::Handle<dmanagerkeren> dialg;  // plays when the alarm rings
   engine::Handle<engine::SceneObject> bukamatateks;  // the hint to open the eyes
   engine::Handle<engine::SceneObject> hpmati;        // the silent phone
   engine::Handle<engine::SceneObject> hpalarm;       // the ringing phone

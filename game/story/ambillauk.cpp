@@ -43,8 +43,8 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<ambillauk>("ambillauk")
       .base<interak>()
-      .field("sfxambil", &ambillauk::sfxambil).required()
-      .field("lauk", &ambillauk::lauk).required()
+      .requiredField("sfxambil", &ambillauk::sfxambil)
+      .requiredField("lauk", &ambillauk::lauk)
       .field("inimie", &ambillauk::inimie)
       .field("liatt", &ambillauk::liatt)
       .field("dadozadi", &ambillauk::dadozadi)

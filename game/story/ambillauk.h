@@ -21,8 +21,8 @@ class ambillauk : public interak {
   engine::Handle<engine::audio::AudioSource> sfxambil;  // the pick-up sound
   engine::Handle<laukmanager> lauk;                     // the hunt
   bool inimie = false;                                  // this dish is the noodles
-  engine::Handle<liat> liatt;          // turns its own object while the chaser is revealed
-  engine::Handle<npcgerak> dadozadi;   // the chaser
+  engine::Handle<liat> liatt;                   // turns its own object while the chaser is revealed
+  engine::Handle<npcgerak> dadozadi;            // the chaser
   engine::Handle<engine::SceneObject> sfxtrok;  // the chase sound, shown when the chase starts
 
  protected:

@@ -19,11 +19,10 @@ void cumamimpi::bangun() {
 
 void cumamimpi::onFrame() {
   if (!bangunnn) return;
-  trigerteks* prompt = links_(teksss, "teksss");
-  if (prompt) prompt->setkata(textString);
+  links_.prompt(teksss, "teksss", textString);
   if (!StoryInput::spacePerformed()) return;
   bangunnn = false;
-  if (prompt) prompt->teksmuncul = false;
+  if (trigerteks* prompt = links_(teksss, "teksss")) prompt->teksmuncul = false;
   links_.hide(playertidur, "playertidur");
   links_.show(player, "player");
   links_.show(senterr, "senterr");
@@ -34,13 +33,13 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<cumamimpi>("cumamimpi")
       .base<engine::Behaviour>()
-      .field("dialg", &cumamimpi::dialg).required()
-      .field("senterr", &cumamimpi::senterr).required()
-      .field("player", &cumamimpi::player).required()
-      .field("playertidur", &cumamimpi::playertidur).required()
-      .field("trigerhp", &cumamimpi::trigerhp).required()
+      .requiredField("dialg", &cumamimpi::dialg)
+      .requiredField("senterr", &cumamimpi::senterr)
+      .requiredField("player", &cumamimpi::player)
+      .requiredField("playertidur", &cumamimpi::playertidur)
+      .requiredField("trigerhp", &cumamimpi::trigerhp)
       .field("bangunnn", &cumamimpi::bangunnn)
-      .field("teksss", &cumamimpi::teksss).required()
+      .requiredField("teksss", &cumamimpi::teksss)
       .field("textString", &cumamimpi::textString)
       .method("bangun", &cumamimpi::bangun);
   return true;

@@ -14,14 +14,14 @@ class trigerteks;
 
 class cumamimpi : public engine::Behaviour {
  public:
-  engine::Handle<dmanagerkeren> dialg;                // plays on the first frame
-  engine::Handle<engine::SceneObject> senterr;        // the flashlight object
-  engine::Handle<engine::SceneObject> player;         // the free player rig
-  engine::Handle<engine::SceneObject> playertidur;    // the lying rig
-  engine::Handle<engine::SceneObject> trigerhp;       // shown on getting up
-  bool bangunnn = false;                              // from the dialog's end until getting up
-  engine::Handle<trigerteks> teksss;                  // the prompt label
-  std::string textString = "bangun_space";            // prompt to get up with "Space"
+  engine::Handle<dmanagerkeren> dialg;              // plays on the first frame
+  engine::Handle<engine::SceneObject> senterr;      // the flashlight object
+  engine::Handle<engine::SceneObject> player;       // the free player rig
+  engine::Handle<engine::SceneObject> playertidur;  // the lying rig
+  engine::Handle<engine::SceneObject> trigerhp;     // shown on getting up
+  bool bangunnn = false;                            // from the dialog's end until getting up
+  engine::Handle<trigerteks> teksss;                // the prompt label
+  std::string textString = "bangun_space";          // prompt to get up with "Space"
 
   // The dialog's end.
   void bangun();

@@ -11,7 +11,7 @@ constexpr const char* playerTag = "Player";
 void dudukmakan::onTriggerEnter(engine::Component& other) {
   if (!other.object().hasTag(playerTag)) return;
   bisaduduk = true;
-  if (trigerteks* prompt = links_(tekss, "tekss")) prompt->setkata(textString);
+  links_.prompt(tekss, "tekss", textString);
 }
 
 void dudukmakan::onTriggerLeave(engine::Component& other) {
@@ -40,14 +40,14 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<dudukmakan>("dudukmakan")
       .base<engine::Behaviour>()
-      .field("snter", &dudukmakan::snter).required()
-      .field("player", &dudukmakan::player).required()
-      .field("playerduduk", &dudukmakan::playerduduk).required()
+      .requiredField("snter", &dudukmakan::snter)
+      .requiredField("player", &dudukmakan::player)
+      .requiredField("playerduduk", &dudukmakan::playerduduk)
       .field("bisaduduk", &dudukmakan::bisaduduk)
-      .field("tekss", &dudukmakan::tekss).required()
-      .field("trans", &dudukmakan::trans).required()
-      .field("trigermakan", &dudukmakan::trigermakan).required()
-      .field("marker", &dudukmakan::marker).required()
+      .requiredField("tekss", &dudukmakan::tekss)
+      .requiredField("trans", &dudukmakan::trans)
+      .requiredField("trigermakan", &dudukmakan::trigermakan)
+      .requiredField("marker", &dudukmakan::marker)
       .field("textString", &dudukmakan::textString)
       .method("duduk", &dudukmakan::duduk);
   return true;

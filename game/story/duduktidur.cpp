@@ -13,7 +13,7 @@ void duduktidur::onTriggerEnter(engine::Component& other) {
   if (!other.object().hasTag(playerTag)) return;
   if (iniduduk) {
     bisaduduk = true;
-    if (trigerteks* prompt = links_(teks, "teks")) prompt->setkata(textString);
+    links_.prompt(teks, "teks", textString);
     engine::log::info("pencet space untuk duduk");
   }
   if (initidur) {
@@ -82,10 +82,10 @@ struct duduktidurRegistration {
         .field("lgitiduran", &duduktidur::lgitiduran, Access::Private)
         .field("iniduduk", &duduktidur::iniduduk)
         .field("initidur", &duduktidur::initidur)
-        .field("player", &duduktidur::player).required()
+        .requiredField("player", &duduktidur::player)
         .field("playerduduk", &duduktidur::playerduduk)
         .field("playertidur", &duduktidur::playertidur)
-        .field("teks", &duduktidur::teks).required()
+        .requiredField("teks", &duduktidur::teks)
         .field("textString", &duduktidur::textString);
   }
 };

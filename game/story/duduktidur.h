@@ -20,10 +20,10 @@ class trigerteks;
 
 class duduktidur : public engine::Behaviour {
  public:
-  bool bisaduduk = false;  // in a chair zone
-  bool lgiduduk = false;   // seated
-  bool iniduduk = false;   // this zone is a chair
-  bool initidur = false;   // this zone is a bed
+  bool bisaduduk = false;                           // in a chair zone
+  bool lgiduduk = false;                            // seated
+  bool iniduduk = false;                            // this zone is a chair
+  bool initidur = false;                            // this zone is a bed
   engine::Handle<engine::SceneObject> player;       // the free player rig
   engine::Handle<engine::SceneObject> playerduduk;  // the seated rig
   engine::Handle<engine::SceneObject> playertidur;  // the lying rig

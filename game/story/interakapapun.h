@@ -14,8 +14,8 @@ class interakapapun : public interak {
  public:
   static constexpr const char* windUpState = "diemsilat";
 
-  bool trigertroktrok = false;                      // a click wakes the chaser
-  engine::Handle<engine::SceneObject> trok;         // the chaser (npcgerak, Animator)
+  bool trigertroktrok = false;                         // a click wakes the chaser
+  engine::Handle<engine::SceneObject> trok;            // the chaser (npcgerak, Animator)
   engine::Handle<engine::SceneObject> trigerdiplayer;  // the capture trigger on the player
 
  protected:

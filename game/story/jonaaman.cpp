@@ -30,7 +30,7 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<jonaaman>("jonaaman")
       .base<engine::Behaviour>()
-      .field("dadozadi", &jonaaman::dadozadi).required();
+      .requiredField("dadozadi", &jonaaman::dadozadi);
   return true;
 }();
 }  // namespace

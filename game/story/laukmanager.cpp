@@ -39,18 +39,18 @@ const bool registered = [] {
       .executionOrder(100)
       .field("nyarilauk", &laukmanager::nyarilauk)
       .field("laukkomplit", &laukmanager::laukkomplit)
-      .field("penghalang", &laukmanager::penghalang).required()
-      .field("laukcountUI", &laukmanager::laukcountUI).required()
-      .field("jonaaman", &laukmanager::jonaaman).required()
+      .requiredField("penghalang", &laukmanager::penghalang)
+      .requiredField("laukcountUI", &laukmanager::laukcountUI)
+      .requiredField("jonaaman", &laukmanager::jonaaman)
       .field("laukcount", &laukmanager::laukcount)
-      .field("teksitu", &laukmanager::teksitu).required()
-      .field("tekslauk", &laukmanager::tekslauk).required()
-      .field("tekslaukdimeja", &laukmanager::tekslaukdimeja).required()
+      .requiredField("teksitu", &laukmanager::teksitu)
+      .requiredField("tekslauk", &laukmanager::tekslauk)
+      .requiredField("tekslaukdimeja", &laukmanager::tekslaukdimeja)
       .field("warnakomplit", &laukmanager::warnakomplit)
-      .field("trigernaro", &laukmanager::trigernaro).required()
-      .field("trigermati", &laukmanager::trigermati).required()
-      .field("laukyanglain", &laukmanager::laukyanglain).required()
-      .field("dadozadi", &laukmanager::dadozadi).required();
+      .requiredField("trigernaro", &laukmanager::trigernaro)
+      .requiredField("trigermati", &laukmanager::trigermati)
+      .requiredField("laukyanglain", &laukmanager::laukyanglain)
+      .requiredField("dadozadi", &laukmanager::dadozadi);
   return true;
 }();
 }  // namespace

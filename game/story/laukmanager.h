@@ -22,20 +22,20 @@ class laukmanager : public engine::Behaviour {
   static constexpr int dishes = 6;
   static constexpr float fastChase = 5;  // the chaser's speed once every dish is taken
 
-  bool nyarilauk = false;    // the hunt is on
-  bool laukkomplit = false;  // not read or written by any logic
-  engine::Handle<engine::SceneObject> penghalang;  // a barrier, shown at the first dish
-  engine::Handle<engine::SceneObject> laukcountUI;  // the counter panel
-  engine::Handle<engine::SceneObject> jonaaman;     // the safe zone, shown at the first dish
-  int laukcount = 0;                                // dishes taken
-  engine::Handle<engine::ui::RichLabel> teksitu;    // recoloured when every dish is taken
-  engine::Handle<engine::ui::RichLabel> tekslauk;   // the counter on the panel
+  bool nyarilauk = false;                                // the hunt is on
+  bool laukkomplit = false;                              // not read or written by any logic
+  engine::Handle<engine::SceneObject> penghalang;        // a barrier, shown at the first dish
+  engine::Handle<engine::SceneObject> laukcountUI;       // the counter panel
+  engine::Handle<engine::SceneObject> jonaaman;          // the safe zone, shown at the first dish
+  int laukcount = 0;                                     // dishes taken
+  engine::Handle<engine::ui::RichLabel> teksitu;         // recoloured when every dish is taken
+  engine::Handle<engine::ui::RichLabel> tekslauk;        // the counter on the panel
   engine::Handle<engine::ui::RichLabel> tekslaukdimeja;  // the counter at the table
   engine::Color warnakomplit;                            // the completion colour
-  engine::Handle<engine::SceneObject> trigernaro;   // where the food is laid, shown at the end
-  engine::Handle<engine::SceneObject> trigermati;   // shown at the first dish
-  engine::Handle<engine::SceneObject> laukyanglain;  // the other dishes, shown at the first
-  engine::Handle<engine::SceneObject> dadozadi;      // the chaser; its agent is sped up
+  engine::Handle<engine::SceneObject> trigernaro;        // where the food is laid, shown at the end
+  engine::Handle<engine::SceneObject> trigermati;        // shown at the first dish
+  engine::Handle<engine::SceneObject> laukyanglain;      // the other dishes, shown at the first
+  engine::Handle<engine::SceneObject> dadozadi;          // the chaser; its agent is sped up
 
  protected:
   void onFrame() override;

@@ -47,7 +47,7 @@ void liatjampirun::videotroktrok() {
 }
 
 void liatjampirun::keluarrr() {
-  if (trigerteks* prompt = links_(teks, "teks")) prompt->setkata(textString);
+  links_.prompt(teks, "teks", textString);
   startSequence(kluar());
 }
 
@@ -65,19 +65,19 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<liatjampirun>("liatjampirun")
       .base<interak>()
-      .field("dialg", &liatjampirun::dialg).required()
-      .field("katsinn", &liatjampirun::katsinn).required()
-      .field("player", &liatjampirun::player).required()
-      .field("senter", &liatjampirun::senter).required()
-      .field("marker", &liatjampirun::marker).required()
-      .field("kursor", &liatjampirun::kursor).required()
-      .field("saklarr", &liatjampirun::saklarr).required()
-      .field("dialglampu", &liatjampirun::dialglampu).required()
-      .field("trans", &liatjampirun::trans).required()
-      .field("teks", &liatjampirun::teks).required()
-      .field("troktrokvid", &liatjampirun::troktrokvid).required()
-      .field("hp1", &liatjampirun::hp1).required()
-      .field("hp2", &liatjampirun::hp2).required()
+      .requiredField("dialg", &liatjampirun::dialg)
+      .requiredField("katsinn", &liatjampirun::katsinn)
+      .requiredField("player", &liatjampirun::player)
+      .requiredField("senter", &liatjampirun::senter)
+      .requiredField("marker", &liatjampirun::marker)
+      .requiredField("kursor", &liatjampirun::kursor)
+      .requiredField("saklarr", &liatjampirun::saklarr)
+      .requiredField("dialglampu", &liatjampirun::dialglampu)
+      .requiredField("trans", &liatjampirun::trans)
+      .requiredField("teks", &liatjampirun::teks)
+      .requiredField("troktrokvid", &liatjampirun::troktrokvid)
+      .requiredField("hp1", &liatjampirun::hp1)
+      .requiredField("hp2", &liatjampirun::hp2)
       .field("textString", &liatjampirun::textString)
       .method("katsin", &liatjampirun::katsin)
       .method("videotroktrok", &liatjampirun::videotroktrok)

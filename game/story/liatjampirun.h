@@ -25,20 +25,20 @@ class liatjampirun : public interak {
  public:
   static constexpr const char* menuScene = "menu";
 
-  engine::Handle<dmanagerkeren> dialg;               // the dialog before the ending
-  engine::Handle<engine::SceneObject> katsinn;       // carries the ending's timeline
-  engine::Handle<engine::SceneObject> player;        // the free player rig
-  engine::Handle<engine::SceneObject> senter;        // the flashlight object
-  engine::Handle<engine::SceneObject> marker;        // the guide marker at the clock
-  engine::Handle<engine::SceneObject> kursor;        // the on-screen cursor
-  engine::Handle<saklar> saklarr;                    // the switch whose lamp is tested
-  engine::Handle<dmanagerkeren> dialglampu;          // the dialog asking for the light
-  engine::Handle<transisi> trans;                    // the scene's fade
-  engine::Handle<trigerteks> teks;                   // the prompt label
-  engine::Handle<engine::SceneObject> troktrokvid;   // the troktrok video
-  engine::Handle<engine::SceneObject> hp1;           // the phone before the swap
-  engine::Handle<engine::SceneObject> hp2;           // the phone after the swap
-  std::string textString = "kembali_space";          // prompt to return with "Space"
+  engine::Handle<dmanagerkeren> dialg;              // the dialog before the ending
+  engine::Handle<engine::SceneObject> katsinn;      // carries the ending's timeline
+  engine::Handle<engine::SceneObject> player;       // the free player rig
+  engine::Handle<engine::SceneObject> senter;       // the flashlight object
+  engine::Handle<engine::SceneObject> marker;       // the guide marker at the clock
+  engine::Handle<engine::SceneObject> kursor;       // the on-screen cursor
+  engine::Handle<saklar> saklarr;                   // the switch whose lamp is tested
+  engine::Handle<dmanagerkeren> dialglampu;         // the dialog asking for the light
+  engine::Handle<transisi> trans;                   // the scene's fade
+  engine::Handle<trigerteks> teks;                  // the prompt label
+  engine::Handle<engine::SceneObject> troktrokvid;  // the troktrok video
+  engine::Handle<engine::SceneObject> hp1;          // the phone before the swap
+  engine::Handle<engine::SceneObject> hp2;          // the phone after the swap
+  std::string textString = "kembali_space";         // prompt to return with "Space"
 
   // The end of `dialg`.
   void katsin();

@@ -33,11 +33,11 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<makanterakhir>("makanterakhir")
       .base<interak>()
-      .field("marker", &makanterakhir::marker).required()
-      .field("jamgede", &makanterakhir::jamgede).required()
-      .field("katsin", &makanterakhir::katsin).required()
-      .field("liat1", &makanterakhir::liat1).required()
-      .field("liat2", &makanterakhir::liat2).required()
+      .requiredField("marker", &makanterakhir::marker)
+      .requiredField("jamgede", &makanterakhir::jamgede)
+      .requiredField("katsin", &makanterakhir::katsin)
+      .requiredField("liat1", &makanterakhir::liat1)
+      .requiredField("liat2", &makanterakhir::liat2)
       .method("liatjam", &makanterakhir::liatjam)
       .method("liattroktrok", &makanterakhir::liattroktrok)
       .method("pindahscene", &makanterakhir::pindahscene);

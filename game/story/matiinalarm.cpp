@@ -25,10 +25,9 @@ void matiinalarm::onFrame() {
     held.position(hand->position());
     held.rotation(hand->rotation());
   }
-  trigerteks* prompt = links_(tekss, "tekss");
-  if (prompt) prompt->setkata(textString);
+  links_.prompt(tekss, "tekss", textString);
   if (!StoryInput::spacePerformed()) return;
-  if (prompt) prompt->teksmuncul = false;
+  if (trigerteks* prompt = links_(tekss, "tekss")) prompt->teksmuncul = false;
   if (phone) silence(*phone);
   startSequence(tidurlgi());
   meganghp = false;
@@ -43,7 +42,7 @@ void matiinalarm::silence(engine::SceneObject& phone) {
 
 engine::Sequence matiinalarm::tidurlgi() {
   co_await engine::wait(3);
-  if (trigerteks* prompt = links_(tekss, "tekss")) prompt->setkata(textString2);
+  links_.prompt(tekss, "tekss", textString2);
   engine::log::info("pencet f untuk tidur lgi");
   co_await engine::until([] { return StoryInput::fPerformed(); });
   if (trigerteks* prompt = links_(tekss, "tekss")) prompt->teksmuncul = false;
@@ -77,17 +76,17 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<matiinalarm>("matiinalarm")
       .base<interak>()
-      .field("marker", &matiinalarm::marker).required()
-      .field("hp", &matiinalarm::hp).required()
-      .field("megangg", &matiinalarm::megangg).required()
+      .requiredField("marker", &matiinalarm::marker)
+      .requiredField("hp", &matiinalarm::hp)
+      .requiredField("megangg", &matiinalarm::megangg)
       .field("meganghp", &matiinalarm::meganghp)
-      .field("tekss", &matiinalarm::tekss).required()
-      .field("trans", &matiinalarm::trans).required()
-      .field("gedorgedor", &matiinalarm::gedorgedor).required()
-      .field("dialg", &matiinalarm::dialg).required()
-      .field("senter", &matiinalarm::senter).required()
-      .field("playertidur", &matiinalarm::playertidur).required()
-      .field("player", &matiinalarm::player).required()
+      .requiredField("tekss", &matiinalarm::tekss)
+      .requiredField("trans", &matiinalarm::trans)
+      .requiredField("gedorgedor", &matiinalarm::gedorgedor)
+      .requiredField("dialg", &matiinalarm::dialg)
+      .requiredField("senter", &matiinalarm::senter)
+      .requiredField("playertidur", &matiinalarm::playertidur)
+      .requiredField("player", &matiinalarm::player)
       .field("textString", &matiinalarm::textString)
       .field("textString2", &matiinalarm::textString2)
       .method("berdiri", &matiinalarm::berdiri)

@@ -26,15 +26,15 @@ class dmanagerkeren;
 
 class matiinalarm : public interak {
  public:
-  engine::Handle<engine::SceneObject> marker;  // the guide marker, hidden on the click
-  engine::Handle<engine::SceneObject> hp;      // the phone
-  engine::Handle<engine::Transform> megangg;   // the anchor in the player's hand
-  bool meganghp = false;                       // held, alarm not yet off
-  engine::Handle<trigerteks> tekss;            // the prompt label
-  engine::Handle<transisi> trans;              // the scene's fade
-  engine::Handle<engine::SceneObject> gedorgedor;  // the banging (a sound object)
-  engine::Handle<dmanagerkeren> dialg;             // the dialog of the banging
-  engine::Handle<engine::SceneObject> senter;      // the flashlight object
+  engine::Handle<engine::SceneObject> marker;       // the guide marker, hidden on the click
+  engine::Handle<engine::SceneObject> hp;           // the phone
+  engine::Handle<engine::Transform> megangg;        // the anchor in the player's hand
+  bool meganghp = false;                            // held, alarm not yet off
+  engine::Handle<trigerteks> tekss;                 // the prompt label
+  engine::Handle<transisi> trans;                   // the scene's fade
+  engine::Handle<engine::SceneObject> gedorgedor;   // the banging (a sound object)
+  engine::Handle<dmanagerkeren> dialg;              // the dialog of the banging
+  engine::Handle<engine::SceneObject> senter;       // the flashlight object
   engine::Handle<engine::SceneObject> playertidur;  // the lying rig
   engine::Handle<engine::SceneObject> player;       // the free player rig
   std::string textString = "space_matiinalarm";     // prompt while the phone is held

@@ -19,11 +19,11 @@ class naromakanan : public interak {
  public:
   static constexpr float layingSeconds = 20;  // an empty bar fills in this long
 
-  engine::Handle<engine::SceneObject> semualauk;  // every dish laid on the table
-  engine::Handle<engine::SceneObject> narobar;    // the laying bar
-  engine::Handle<engine::ui::Image> img;          // the bar's fill, 0 to 1
-  engine::Handle<::player> plyer;                 // the look, held while laying
-  bool taromakan = false;                         // laying in progress
+  engine::Handle<engine::SceneObject> semualauk;    // every dish laid on the table
+  engine::Handle<engine::SceneObject> narobar;      // the laying bar
+  engine::Handle<engine::ui::Image> img;            // the bar's fill, 0 to 1
+  engine::Handle<::player> plyer;                   // the look, held while laying
+  bool taromakan = false;                           // laying in progress
   engine::Handle<engine::SceneObject> uidimeja;     // the counter at the table
   engine::Handle<engine::SceneObject> uilauk;       // the counter panel
   engine::Handle<engine::SceneObject> sfxdegdeg;    // a heartbeat sound

@@ -23,13 +23,13 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<npcgerak>("npcgerak")
       .base<engine::Behaviour>()
-      .field("nav", &npcgerak::nav).required()
-      .field("sfxkaki", &npcgerak::sfxkaki).required()
+      .requiredField("nav", &npcgerak::nav)
+      .requiredField("sfxkaki", &npcgerak::sfxkaki)
       .field("ngejar", &npcgerak::ngejar)
       .field("ngejar2", &npcgerak::ngejar2)
-      .field("tujuan", &npcgerak::tujuan).required()
+      .requiredField("tujuan", &npcgerak::tujuan)
       .field("tujuan2", &npcgerak::tujuan2)
-      .field("anim", &npcgerak::anim).required()
+      .requiredField("anim", &npcgerak::anim)
       .field("animlari", &npcgerak::animlari);
   return true;
 }();

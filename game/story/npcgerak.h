@@ -16,14 +16,14 @@
 
 class npcgerak : public engine::Behaviour {
  public:
-  engine::Handle<engine::nav::NavAgent> nav;               // moves it over the mesh
-  engine::Handle<engine::audio::AudioSource> sfxkaki;      // footsteps, on while running
-  bool ngejar = false;                                     // run to `tujuan`
-  bool ngejar2 = false;                                    // run to `tujuan2`
-  engine::Handle<engine::Transform> tujuan;                // the chase target
-  engine::Handle<engine::Transform> tujuan2;               // the waiting point
-  engine::Handle<engine::anim::Animator> anim;             // the chaser's animation
-  std::string animlari = "lari";                           // the running state
+  engine::Handle<engine::nav::NavAgent> nav;           // moves it over the mesh
+  engine::Handle<engine::audio::AudioSource> sfxkaki;  // footsteps, on while running
+  bool ngejar = false;                                 // run to `tujuan`
+  bool ngejar2 = false;                                // run to `tujuan2`
+  engine::Handle<engine::Transform> tujuan;            // the chase target
+  engine::Handle<engine::Transform> tujuan2;           // the waiting point
+  engine::Handle<engine::anim::Animator> anim;         // the chaser's animation
+  std::string animlari = "lari";                       // the running state
 
  protected:
   void onFrame() override;

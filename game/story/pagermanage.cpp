@@ -26,7 +26,7 @@ const bool registered = [] {
       .executionOrder(-100)
       .field("kapak", &pagermanage::kapak)
       .field("bisabukapager", &pagermanage::bisabukapager)
-      .field("kapakditangan", &pagermanage::kapakditangan).required()
+      .requiredField("kapakditangan", &pagermanage::kapakditangan)
       .field("udhsemua", &pagermanage::udhsemua);
   return true;
 }();

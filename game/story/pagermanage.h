@@ -16,10 +16,10 @@ class pagermanage : public engine::Behaviour {
  public:
   static constexpr const char* swingTrigger = "pantek";
 
-  int kapak = 0;                // 1 once the axe has been taken
-  bool bisabukapager = false;   // the player can cut wood
+  int kapak = 0;                                      // 1 once the axe has been taken
+  bool bisabukapager = false;                         // the player can cut wood
   engine::Handle<engine::SceneObject> kapakditangan;  // the axe in the player's hand
-  bool udhsemua = false;        // the hand axe stops reacting
+  bool udhsemua = false;                              // the hand axe stops reacting
 
  protected:
   void onFrame() override;

@@ -24,7 +24,7 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<pasliat>("pasliat")
       .base<engine::Behaviour>()
-      .field("mata", &pasliat::mata).required()
+      .requiredField("mata", &pasliat::mata)
       .field("jarak", &pasliat::jarak)
       .field("liatsiapa", &pasliat::liatsiapa)
       .field("inijamsker", &pasliat::inijamsker);

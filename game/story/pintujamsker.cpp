@@ -29,8 +29,8 @@ void pintujamsker::play(engine::SceneObject& on, const char* field, const char* 
   if (auto* animator = on.getComponent<engine::anim::Animator>())
     animator->Play(state);
   else
-    links_.report(field, "object \"" + on.path() + "\" has no Animator to play \"" + state +
-                             "\" with");
+    links_.report(field,
+                  "object \"" + on.path() + "\" has no Animator to play \"" + state + "\" with");
 }
 
 engine::Sequence pintujamsker::pingsan() {
@@ -57,14 +57,14 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<pintujamsker>("pintujamsker")
       .base<interak>()
-      .field("liatt", &pintujamsker::liatt).required()
-      .field("player", &pintujamsker::player).required()
-      .field("dadozadi", &pintujamsker::dadozadi).required()
-      .field("trans", &pintujamsker::trans).required()
-      .field("sfx", &pintujamsker::sfx).required()
-      .field("pukulsfx", &pintujamsker::pukulsfx).required()
-      .field("kameraazoom", &pintujamsker::kameraazoom).required()
-      .field("scene", &pintujamsker::scene).required();
+      .requiredField("liatt", &pintujamsker::liatt)
+      .requiredField("player", &pintujamsker::player)
+      .requiredField("dadozadi", &pintujamsker::dadozadi)
+      .requiredField("trans", &pintujamsker::trans)
+      .requiredField("sfx", &pintujamsker::sfx)
+      .requiredField("pukulsfx", &pintujamsker::pukulsfx)
+      .requiredField("kameraazoom", &pintujamsker::kameraazoom)
+      .requiredField("scene", &pintujamsker::scene);
   return true;
 }();
 }  // namespace

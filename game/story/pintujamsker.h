@@ -22,14 +22,14 @@ class pintujamsker : public interak {
   static constexpr const char* openState = "pntubuka";
   static constexpr const char* blowState = "mukul1";
 
-  engine::Handle<liat> liatt;                          // turns the camera through the door
-  engine::Handle<engine::SceneObject> player;          // the free rig; carries playermove
-  engine::Handle<engine::SceneObject> dadozadi;        // troktrok behind the door
-  engine::Handle<transisi> trans;                      // the scene's fade
-  engine::Handle<engine::SceneObject> sfx;             // the door's scare sound
+  engine::Handle<liat> liatt;                           // turns the camera through the door
+  engine::Handle<engine::SceneObject> player;           // the free rig; carries playermove
+  engine::Handle<engine::SceneObject> dadozadi;         // troktrok behind the door
+  engine::Handle<transisi> trans;                       // the scene's fade
+  engine::Handle<engine::SceneObject> sfx;              // the door's scare sound
   engine::Handle<engine::audio::AudioSource> pukulsfx;  // the blow's sound
-  engine::Handle<engine::SceneObject> kameraazoom;     // the close-up camera
-  std::string scene = "labirin";                       // loaded after the knock-out
+  engine::Handle<engine::SceneObject> kameraazoom;      // the close-up camera
+  std::string scene = "labirin";                        // loaded after the knock-out
 
  protected:
   void interaksi() override;

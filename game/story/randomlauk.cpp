@@ -26,7 +26,7 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<randomlauk>("randomlauk")
       .base<engine::Behaviour>()
-      .field("posisi", &randomlauk::posisi).required();
+      .requiredField("posisi", &randomlauk::posisi);
   return true;
 }();
 }  // namespace

@@ -14,8 +14,8 @@ const bool registered = [] {
   engine::reflect::Class<saklar>("saklar")
       .base<interak>()
       .field("lampuidup", &saklar::lampuidup)
-      .field("lmp", &saklar::lmp).required()
-      .field("sfx", &saklar::sfx).required();
+      .requiredField("lmp", &saklar::lmp)
+      .requiredField("sfx", &saklar::sfx);
   return true;
 }();
 }  // namespace

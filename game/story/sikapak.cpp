@@ -33,7 +33,7 @@ const bool registered = [] {
       .field("kapakk", &sikapak::kapakk)
       .field("ambilsfx", &sikapak::ambilsfx)
       .field("kayusfx", &sikapak::kayusfx)
-      .field("pagerm", &sikapak::pagerm).required()
+      .requiredField("pagerm", &sikapak::pagerm)
       .field("dialg", &sikapak::dialg);
   return true;
 }();

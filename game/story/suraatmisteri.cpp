@@ -31,13 +31,13 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<suraatmisteri>("suraatmisteri")
       .base<interak>()
-      .field("suratUI", &suraatmisteri::suratUI).required()
-      .field("uidimeja", &suraatmisteri::uidimeja).required()
-      .field("lampukedip", &suraatmisteri::lampukedip).required()
+      .requiredField("suratUI", &suraatmisteri::suratUI)
+      .requiredField("uidimeja", &suraatmisteri::uidimeja)
+      .requiredField("lampukedip", &suraatmisteri::lampukedip)
       .field("plyer", &suraatmisteri::plyer)
-      .field("lauk", &suraatmisteri::lauk).required()
-      .field("mi", &suraatmisteri::mi).required()
-      .field("liatt", &suraatmisteri::liatt).required()
+      .requiredField("lauk", &suraatmisteri::lauk)
+      .requiredField("mi", &suraatmisteri::mi)
+      .requiredField("liatt", &suraatmisteri::liatt)
       .method("oke", &suraatmisteri::oke);
   return true;
 }();

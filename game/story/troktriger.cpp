@@ -62,13 +62,13 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<troktriger>("troktriger")
       .base<engine::Behaviour>()
-      .field("liatt", &troktriger::liatt).required()
-      .field("ulangUI", &troktriger::ulangUI).required()
-      .field("staminabar", &troktriger::staminabar).required()
-      .field("sfxtrok", &troktriger::sfxtrok).required()
-      .field("jamskersfx", &troktriger::jamskersfx).required()
-      .field("trans", &troktriger::trans).required()
-      .field("scene", &troktriger::scene).required();
+      .requiredField("liatt", &troktriger::liatt)
+      .requiredField("ulangUI", &troktriger::ulangUI)
+      .requiredField("staminabar", &troktriger::staminabar)
+      .requiredField("sfxtrok", &troktriger::sfxtrok)
+      .requiredField("jamskersfx", &troktriger::jamskersfx)
+      .requiredField("trans", &troktriger::trans)
+      .requiredField("scene", &troktriger::scene);
   return true;
 }();
 }  // namespace

@@ -26,8 +26,10 @@ using storytest::StoryWorld;
 struct Chase : StoryWorld {
   npcgerak& chaser;
   engine::nav::NavAgent& agent;
-  Chase() : StoryWorld("kejar"), chaser(component<npcgerak>("Trok")),
-            agent(component<engine::nav::NavAgent>("Trok")) {}
+  Chase()
+      : StoryWorld("kejar"),
+        chaser(component<npcgerak>("Trok")),
+        agent(component<engine::nav::NavAgent>("Trok")) {}
 
   std::string state() { return component<engine::anim::Animator>("Trok").GetCurrentState().name; }
   bool footsteps() { return component<engine::audio::AudioSource>("Trok").enabled(); }

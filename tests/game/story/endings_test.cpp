@@ -103,8 +103,11 @@ TEST(Door, TheKnockOutTakesTwentyOnePointFourSecondsToLabirin) {
   EXPECT_EQ(w.now() - clicked, 10 * StoryWorld::fps);
   EXPECT_FALSE(turner.enabled());
   EXPECT_FALSE(w.active("Player"));
-  w.frameUntil([&] { return w.component<engine::anim::Animator>("Trok").GetCurrentState().name == "mukul1"; });
-  EXPECT_EQ(w.now() - clicked, 16 * StoryWorld::fps);  // played in the sequence, seen after the step
+  w.frameUntil([&] {
+    return w.component<engine::anim::Animator>("Trok").GetCurrentState().name == "mukul1";
+  });
+  EXPECT_EQ(w.now() - clicked,
+            16 * StoryWorld::fps);  // played in the sequence, seen after the step
   EXPECT_LT(darkness(w), 1);
   w.frameUntil([&] { return blow.playCount() > 0; });
   EXPECT_EQ(blow.playCount(), 1);

@@ -20,10 +20,10 @@ using engine::reflect::Value;
 using storytest::StoryWorld;
 
 const std::vector<std::string> storyTypes = {
-    "alarmbunyi", "matiinalarm", "cumamimpi", "duduktidur", "suraatmisteri", "laukmanager",
-    "ambillauk", "randomlauk", "naromakanan", "dudukmakan", "sikapak", "pagermanage", "saklar",
-    "npcgerak", "pasliat", "jonaaman", "interakapapun", "troktriger", "liatjampirun",
-    "makanterakhir", "pintujamsker"};
+    "alarmbunyi",   "matiinalarm",   "cumamimpi",   "duduktidur", "suraatmisteri", "laukmanager",
+    "ambillauk",    "randomlauk",    "naromakanan", "dudukmakan", "sikapak",       "pagermanage",
+    "saklar",       "npcgerak",      "pasliat",     "jonaaman",   "interakapapun", "troktriger",
+    "liatjampirun", "makanterakhir", "pintujamsker"};
 
 TEST(StoryHoles, TheValidatorNamesEveryRequiredFieldASceneLeavesEmpty) {
   const auto problems =
@@ -32,7 +32,8 @@ TEST(StoryHoles, TheValidatorNamesEveryRequiredFieldASceneLeavesEmpty) {
   const std::string ref = ": required, but not set: name the object or component it needs";
   const std::vector<std::string> expected = {
       // The reference that resolves to nothing is reported once, by the loader.
-      f + "\"Pintu\", component \"pintujamsker\", field \"dadozadi\": no object \"Trokk\" in this file",
+      f + "\"Pintu\", component \"pintujamsker\", field \"dadozadi\": no object \"Trokk\" in this "
+          "file",
       f + "\"Alarm\", component \"alarmbunyi\", field \"bukamatateks\"" + ref,
       f + "\"Alarm\", component \"alarmbunyi\", field \"hpalarm\"" + ref,
       f + "\"Alarm\", component \"alarmbunyi\", field \"trigerhp\"" + ref,
@@ -87,7 +88,8 @@ TEST(StoryHoles, EveryComponentMeetsMissingReferencesWithOneNamedErrorPerField) 
     const Value self = Value::ref(c);
     for (const Member* m : type->instanceMembers()) {
       if (!m->isField() || !m->canWrite() || m->declaringType().module() == "engine") continue;
-      if (m->valueType()->kind() == TypeKind::Bool) m->write(self, Value::of(m->name() != "udhsemua"));
+      if (m->valueType()->kind() == TypeKind::Bool)
+        m->write(self, Value::of(m->name() != "udhsemua"));
       if (m->valueType()->kind() == TypeKind::Int) m->write(self, Value::of(1));
     }
     made.emplace_back(&o, c);
@@ -108,7 +110,8 @@ TEST(StoryHoles, EveryComponentMeetsMissingReferencesWithOneNamedErrorPerField) 
 
   // Every error names the object, the component and the field (or, for what the object itself
   // lacks, the object and the component), once for each.
-  const std::regex hole("object \"Lubang_(\\w+)\", component \"(\\w+)\"(?:, field \"(\\w+)\")?: .*");
+  const std::regex hole(
+      "object \"Lubang_(\\w+)\", component \"(\\w+)\"(?:, field \"(\\w+)\")?: .*");
   std::set<std::string> seen;
   std::set<std::string> reporting;
   for (const std::string& line : w.lines(engine::log::Level::Error)) {

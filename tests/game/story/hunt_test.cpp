@@ -28,7 +28,9 @@ using storytest::StoryWorld;
 const std::vector<std::string> plainDishes = {"LaukLain/Tempe", "LaukLain/Tahu", "LaukLain/Telur",
                                               "LaukLain/Ikan", "LaukLain/Ayam"};
 
-std::string counter(StoryWorld& w) { return w.component<engine::ui::RichLabel>("HUD/LaukCount/Angka").text(); }
+std::string counter(StoryWorld& w) {
+  return w.component<engine::ui::RichLabel>("HUD/LaukCount/Angka").text();
+}
 std::string tableCounter(StoryWorld& w) {
   return w.component<engine::ui::RichLabel>("HUD/UiDiMeja/Angka").text();
 }
@@ -258,13 +260,14 @@ TEST(Laying, ABarThatAlreadyHoldsFillEndsSoonerAndAlwaysReachesOne) {
   // 1/64 s per frame is 1/1280 of the bar, which a float does not hold exactly: the sum may fall
   // a hair short of a whole step count, and then the next step's clamp lands on exactly 1. A
   // start just below 1 is one step from the end.
-  for (const Case c : {Case{0.5f, 640}, Case{0.75f, 320}, Case{std::nextafter(1.0f, 0.0f), 1},
-                       Case{0.999f, 2}}) {
+  for (const Case c :
+       {Case{0.5f, 640}, Case{0.75f, 320}, Case{std::nextafter(1.0f, 0.0f), 1}, Case{0.999f, 2}}) {
     StoryWorld w("kamar");
     w.object("Naro").setActive(true);
     w.component<engine::ui::Image>("HUD/NaroBar/Isi").fillAmount(c.start);
     w.component<naromakanan>("Naro").baseInterak();
-    const int took = w.frameUntil([&] { return !w.component<naromakanan>("Naro").taromakan; }, 5000);
+    const int took =
+        w.frameUntil([&] { return !w.component<naromakanan>("Naro").taromakan; }, 5000);
     EXPECT_GE(took, c.frames) << c.start;
     EXPECT_LE(took, c.frames + 1) << c.start;
     EXPECT_EQ(w.component<engine::ui::Image>("HUD/NaroBar/Isi").fillAmount(), 1.0f) << c.start;

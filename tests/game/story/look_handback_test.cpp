@@ -38,7 +38,8 @@ TEST(LookHandBack, AfterALookAtTheStickWalksWhereTheViewLooks) {
     engine::Transform& body = w.object("Player").transform();
     engine::SceneObject& mark = w.engine.activeScene()->createObject("Tanda");
     const float a = glm::radians(c.bearing);
-    mark.transform().position(camera.position() + glm::vec3(3 * std::sin(a), c.elevation, 3 * std::cos(a)));
+    mark.transform().position(camera.position() +
+                              glm::vec3(3 * std::sin(a), c.elevation, 3 * std::cos(a)));
     engine::SceneObject& holder = w.engine.activeScene()->createObject("Penoleh");
     liat* turner = holder.addComponent<liat>();
     turner->target = &mark.transform();
@@ -48,7 +49,8 @@ TEST(LookHandBack, AfterALookAtTheStickWalksWhereTheViewLooks) {
     w.frame(StoryWorld::framesFor(3));
     ASSERT_FALSE(w.component<player>("Player/Camera").enabled());
     const glm::vec3 view = camera.forward();
-    ASSERT_LT(degreesBetween(flat(view), flat(mark.transform().position() - camera.position())), 0.5f)
+    ASSERT_LT(degreesBetween(flat(view), flat(mark.transform().position() - camera.position())),
+              0.5f)
         << c.bearing;
 
     turner->playergaliat = true;
@@ -73,7 +75,8 @@ TEST(LookHandBack, AfterTheLetterTheStickWalksTowardsTheNoodlesItLookedAt) {
   w.frame(StoryWorld::framesFor(5) + 2);  // the letter's 5 seconds, and the hand-back
   ASSERT_TRUE(w.component<player>("Player/Camera").enabled());
   const glm::vec2 view = flat(camera.forward());
-  EXPECT_LT(degreesBetween(view, flat(w.object("Mi").transform().position() - camera.position())), 2.0f);
+  EXPECT_LT(degreesBetween(view, flat(w.object("Mi").transform().position() - camera.position())),
+            2.0f);
   // A short walk: the noodles stand 1.5 m away, and walking into them would slide along them.
   EXPECT_LT(degreesBetween(walk(w, 0.2), view), 1.0f);
 }

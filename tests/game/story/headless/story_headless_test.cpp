@@ -40,7 +40,8 @@ class StoryRun : public ::testing::Test {
     fs::remove_all(dir_);
     const fs::path res = dir_ / "resources";
     fs::create_directories(res);
-    for (const char* folder : {"templates", "textures"}) fs::create_symlink(assets / folder, res / folder);
+    for (const char* folder : {"templates", "textures"})
+      fs::create_symlink(assets / folder, res / folder);
     for (const char* folder : {"scenes", "animation", "audio", "timelines"}) {
       fs::create_directories(res / folder);
       for (const fs::path& from : {assets / folder, fixture / folder}) {
@@ -60,10 +61,11 @@ class StoryRun : public ::testing::Test {
   // screenshot that a machine without GL cannot take.
   std::vector<Line> play(const std::string& scene) {
     const std::string command =
-        "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" LAMPLIGHT_EXE
-        "' --headless --resources resources --settings settings.json --log " + scene +
-        ".log --scene " + scene + " --script '" + (fixture / "headless" / (scene + ".script")).string() +
-        "' >" + scene + ".out 2>&1";
+        "cd '" + dir_.string() +
+        "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" LAMPLIGHT_EXE
+        "' --headless --resources resources --settings settings.json --log " +
+        scene + ".log --scene " + scene + " --script '" +
+        (fixture / "headless" / (scene + ".script")).string() + "' >" + scene + ".out 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read(dir_ / (scene + ".out"));
     std::vector<Line> lines;
@@ -72,7 +74,8 @@ class StoryRun : public ::testing::Test {
       const auto a = text.find('\t');
       const auto b = text.find('\t', a + 1);
       Line line{std::stol(text.substr(0, a)), text.substr(a + 1, b - a - 1), text.substr(b + 1)};
-      if (line.level == "error" && line.message.find(": screenshot: ") != std::string::npos) continue;
+      if (line.level == "error" && line.message.find(": screenshot: ") != std::string::npos)
+        continue;
       EXPECT_EQ(line.level, "info") << text;
       lines.push_back(std::move(line));
     }
@@ -108,9 +111,9 @@ class StoryRun : public ::testing::Test {
 
 TEST_F(StoryRun, TheFirstWakingFromClosedEyesToStandingUp) {
   const auto lines = play("bangun");
-  EXPECT_EQ(story(lines), (std::vector<std::string>{"alarm bentar lagi bunyi..", "alarm bunyi..",
-                                                    "ambil hp dan matikan alarm",
-                                                    "pencet f untuk tidur lgi"}));
+  EXPECT_EQ(story(lines),
+            (std::vector<std::string>{"alarm bentar lagi bunyi..", "alarm bunyi..",
+                                      "ambil hp dan matikan alarm", "pencet f untuk tidur lgi"}));
   // "F" down at 0.5 s: 13 seconds of holding open the eyes; the alarm sees it a frame later.
   EXPECT_EQ(frameOf(lines, "alarm bentar lagi bunyi.."), frameAt(0.5) + 13 * 60 + 1);
   EXPECT_EQ(frameOf(lines, "alarm bunyi..") - frameOf(lines, "alarm bentar lagi bunyi.."), 8 * 60);
@@ -126,10 +129,10 @@ TEST_F(StoryRun, TheFirstWakingFromClosedEyesToStandingUp) {
 
 TEST_F(StoryRun, TheSecondWakingAndTheChairThatIsABed) {
   const auto lines = play("mimpi");
-  EXPECT_EQ(story(lines), (std::vector<std::string>{"liat jam!", "pencet space untuk duduk",
-                                                    "pencet space untuk tiduran", "player duduk",
-                                                    "player tiduran", "player ga duduk",
-                                                    "player ga tidur"}));
+  EXPECT_EQ(story(lines),
+            (std::vector<std::string>{"liat jam!", "pencet space untuk duduk",
+                                      "pencet space untuk tiduran", "player duduk",
+                                      "player tiduran", "player ga duduk", "player ga tidur"}));
   EXPECT_EQ(frameOf(lines, "liat jam!"), frameAt(1.5));
   EXPECT_EQ(frameOf(lines, "player duduk"), frameAt(5));
   EXPECT_EQ(frameOf(lines, "player tiduran"), frameAt(5));
@@ -142,13 +145,13 @@ TEST_F(StoryRun, TheSecondWakingAndTheChairThatIsABed) {
 
 TEST_F(StoryRun, TheHuntTheTableAndTheLastMeal) {
   const auto lines = play("kamar");
-  EXPECT_EQ(story(lines),
-            (std::vector<std::string>{
-                "ambil lauk: Mi", "awas ada trok trok..", "Ayam muncul di posisi 2",
-                "ambil lauk: Tempe", "ambil lauk: Tahu", "ambil lauk: Telur", "ambil lauk: Ikan",
-                "ambil lauk: Ayam", "semua lauk berhasil didapatkan!", "trok trok semakin cepat!",
-                "duduk dan makan semuanya", "katsin troktrok mulai..", "playr ngeliat jam",
-                "playr ngeliat troktrok"}));
+  EXPECT_EQ(
+      story(lines),
+      (std::vector<std::string>{
+          "ambil lauk: Mi", "awas ada trok trok..", "Ayam muncul di posisi 2", "ambil lauk: Tempe",
+          "ambil lauk: Tahu", "ambil lauk: Telur", "ambil lauk: Ikan", "ambil lauk: Ayam",
+          "semua lauk berhasil didapatkan!", "trok trok semakin cepat!", "duduk dan makan semuanya",
+          "katsin troktrok mulai..", "playr ngeliat jam", "playr ngeliat troktrok"}));
   // The release of a click comes a frame after its press.
   EXPECT_EQ(frameOf(lines, "ambil lauk: Mi"), frameAt(6) + 1);
   EXPECT_EQ(frameOf(lines, "awas ada trok trok.."), frameAt(6) + 1);
@@ -164,9 +167,9 @@ TEST_F(StoryRun, TheHuntTheTableAndTheLastMeal) {
 
 TEST_F(StoryRun, TheAxeTheWoodAndTheSwitch) {
   const auto lines = play("gudang");
-  EXPECT_EQ(story(lines), (std::vector<std::string>{"kapak berhasil diambil!",
-                                                    "butuh kapak untuk memotong kayu",
-                                                    "kapak berhasil diambil!"}));
+  EXPECT_EQ(story(lines),
+            (std::vector<std::string>{"kapak berhasil diambil!", "butuh kapak untuk memotong kayu",
+                                      "kapak berhasil diambil!"}));
   const auto end = dump("gudang-end.json");
   EXPECT_FALSE(active(end, "KapakKayu"));
   EXPECT_FALSE(active(end, "Kayu"));
@@ -189,7 +192,8 @@ TEST_F(StoryRun, TheChaseTheSafeZoneTheScareAndTheCapture) {
             (std::vector<std::string>{"trok trok sedang ancang ancang", "trok trok ngejar!",
                                       "kamu masuk zona aman", "kamu masuk zona troktrokg",
                                       "jamsker Sosok", "kamu ditangkap: Trok", "ulang.."}));
-  EXPECT_EQ(frameOf(lines, "trok trok ngejar!") - frameOf(lines, "trok trok sedang ancang ancang"), 300);
+  EXPECT_EQ(frameOf(lines, "trok trok ngejar!") - frameOf(lines, "trok trok sedang ancang ancang"),
+            300);
   const long caught = frameOf(lines, "kamu ditangkap: Trok");
   // The "R" at 16 s came before the retry was offered (7 seconds after the capture) and did
   // nothing; the one at 25 s reloads the scene 6 seconds later.
@@ -204,7 +208,8 @@ TEST_F(StoryRun, TheChaseTheSafeZoneTheScareAndTheCapture) {
 
 TEST_F(StoryRun, TheClockInTheDarkThenLitThenTheEndingToTheMenu) {
   const auto lines = play("jam");
-  EXPECT_EQ(story(lines), (std::vector<std::string>{"nyalain lampu dulu!", "katsin ending dimulai.."}));
+  EXPECT_EQ(story(lines),
+            (std::vector<std::string>{"nyalain lampu dulu!", "katsin ending dimulai.."}));
   // "Space" at 11 s: 11 seconds of waiting, and "menu" completes early in the next frame.
   const auto before = dump("jam-before.json");
   const auto after = dump("jam-after.json");

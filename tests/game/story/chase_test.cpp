@@ -112,6 +112,11 @@ TEST(SafeZone, EnteringSendsTheChaserToItsWaitingPointAndLeavingSetsItOnThePlaye
   EXPECT_FALSE(w.chaser.ngejar);
   EXPECT_LT(w.destinationOff(w.at("Tunggu")), 0.3f) << "the waiting point, in the same frame";
   EXPECT_TRUE(w.footsteps());
+  // The footsteps run on while it goes there; they do not start over every frame.
+  const long long steps = w.component<engine::audio::AudioSource>("Trok").playCount();
+  w.frame(30);
+  EXPECT_EQ(w.component<engine::audio::AudioSource>("Trok").playCount(), steps);
+  EXPECT_TRUE(w.component<engine::audio::AudioSource>("Trok").isPlaying());
 
   w.movePlayer({0, 1.08f, -4});
   w.frame();

@@ -117,6 +117,7 @@ TEST(Door, TheKnockOutTakesTwentyOnePointFourSecondsToLabirin) {
   EXPECT_FALSE(w.active("SuaraPintu"));
   w.frame(StoryWorld::framesFor(4));
   EXPECT_EQ(darkness(w), 1) << "and it stays black";
+  EXPECT_EQ(blow.playCount(), 1) << "the second click started no second knock-out";
   w.frameUntil([&] { return w.scene() != "pintu"; }, 1000);
   EXPECT_EQ(w.scene(), "labirin");
   EXPECT_EQ(w.now() - clicked, 16 * StoryWorld::fps + 26 + 5 * StoryWorld::fps + 1);

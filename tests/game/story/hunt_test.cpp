@@ -274,6 +274,22 @@ TEST(Laying, ABarThatAlreadyHoldsFillEndsSoonerAndAlwaysReachesOne) {
   }
 }
 
+TEST(Laying, WithoutItsImageTheBarStillFillsAndEndsAfterTwentySeconds) {
+  StoryWorld w("kamar");
+  w.object("Naro").setActive(true);
+  auto& laying = w.component<naromakanan>("Naro");
+  laying.img = nullptr;
+  laying.baseInterak();
+  const int took = w.frameUntil([&] { return !laying.taromakan; }, 5000);
+  EXPECT_GE(took, 20 * StoryWorld::fps);
+  EXPECT_LE(took, 20 * StoryWorld::fps + 1);
+  EXPECT_TRUE(w.component<dmanagerkeren>("DialogNaro").dialoglgimulai);
+  EXPECT_EQ(
+      w.lines(engine::log::Level::Error),
+      std::vector<std::string>{"object \"Naro\", component \"naromakanan\", field \"img\": the "
+                               "reference is missing; the step that needs it is skipped"});
+}
+
 TEST(EatingChair, SpaceDarkensAndSeatsThePlayerSixSecondsLaterEachTimeItIsPressed) {
   StoryWorld w("kamar");
   w.object("KursiMakan").setActive(true);

@@ -62,7 +62,8 @@ TEST(StoryHoles, TheValidatorNamesEveryRequiredFieldASceneLeavesEmpty) {
 }
 
 TEST(StoryHoles, TheStoryFixturesAndTheGameAssetsValidateClean) {
-  for (const std::string dir : {LAMPLIGHT_FIXTURES "/story", LAMPLIGHT_SOURCE_DIR "/assets"})
+  for (const std::string dir : {LAMPLIGHT_FIXTURES "/story", LAMPLIGHT_FIXTURES "/story_bench",
+                                LAMPLIGHT_SOURCE_DIR "/assets"})
     EXPECT_EQ(engine::data::validateAll(engine::Resources(dir)), std::vector<std::string>{}) << dir;
 }
 

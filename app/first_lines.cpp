@@ -9,9 +9,10 @@ namespace lamplight {
 void tellSettings(const std::string& settingsPath) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(settingsPath, ec);
-  engine::log::info("settings are kept in \"" + settingsPath + "\"" +
-                    (exists ? std::string() : " (a new file, made when the game first stores one)") +
-                    "; --settings FILE keeps them elsewhere");
+  engine::log::info(
+      "settings are kept in \"" + settingsPath + "\"" +
+      (exists ? std::string() : " (a new file, made when the game first stores one)") +
+      "; --settings FILE keeps them elsewhere");
 }
 
 void tellHowToSee() {

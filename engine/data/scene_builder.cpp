@@ -24,11 +24,11 @@ namespace {
 const std::vector<std::string> objectKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::vector<std::string> componentKeys = {"type", "id", "enabled", "fields"};
-const std::vector<std::string> placementKeys = {"template", "name",     "tag",        "layer",
-                                                "active",   "position", "rotation",   "scale",
+const std::vector<std::string> placementKeys = {"template",   "name",     "tag",      "layer",
+                                                "active",     "position", "rotation", "scale",
                                                 "components", "children", "overrides"};
-const std::vector<std::string> overrideKeys = {"object",   "component", "enabled",  "fields",
-                                               "tag",      "layer",     "active",   "position",
+const std::vector<std::string> overrideKeys = {"object",   "component", "enabled",   "fields",
+                                               "tag",      "layer",     "active",    "position",
                                                "rotation", "scale",     "components"};
 // Keys of an object that a placement or an override sets on an object of the instance.
 bool isObjectKey(const std::string& key) {
@@ -273,8 +273,7 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
   if (!resources_->exists(file)) {
     report(here, "template",
            "unknown template " + quote(templateName) + " (there is no " + file + " in " +
-               quote(resources_->root()) + ")" +
-               hint(templateName, resources_->list("templates")));
+               quote(resources_->root()) + ")" + hint(templateName, resources_->list("templates")));
     return nullptr;
   }
   const auto text = resources_->readFile(file);
@@ -361,8 +360,8 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
 }
 
 void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templateName,
-                            const std::string& rootPath, const std::string& instancePath,
-                            const Json& entry, std::size_t index) {
+                                 const std::string& rootPath, const std::string& instancePath,
+                                 const Json& entry, std::size_t index) {
   const std::string field = "overrides[" + std::to_string(index) + "]";
   const Place placement{instancePath, ""};
   if (!entry.is_object())
@@ -391,9 +390,8 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
   }
   if (found->second.size() > 1)
     return report(placement, field + ".object",
-                  "the path " + quote(relative) + " names " +
-                      std::to_string(found->second.size()) + " objects of template " +
-                      quote(templateName));
+                  "the path " + quote(relative) + " names " + std::to_string(found->second.size()) +
+                      " objects of template " + quote(templateName));
   SceneObject& target = *found->second.front();
   const std::string targetPath = relative.empty() ? instancePath : instancePath + "/" + relative;
   const Place objectPlace{targetPath, ""};
@@ -428,8 +426,8 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
   const Type* type = componentTypeNamed(typeName);
   if (!type)
     return report(objectPlace, field + ".component",
-                  "unknown component type " + (typeJson.is_string() ? quote(typeName)
-                                                                    : describeJson(typeJson)) +
+                  "unknown component type " +
+                      (typeJson.is_string() ? quote(typeName) : describeJson(typeJson)) +
                       hint(typeName, componentTypeNames()));
   Component* component = nullptr;
   for (auto& c : target.components())
@@ -454,7 +452,8 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
   if (!entry.contains("fields")) return;
   const Json& fields = entry["fields"];
   if (!fields.is_object())
-    return report(place, "fields", "expected an object of fields, got " + describeJson(fields), true);
+    return report(place, "fields", "expected an object of fields, got " + describeJson(fields),
+                  true);
   // Two overrides of one field would read it twice; the second could resize a collection that
   // references of the first still point into.
   Json fresh = Json::object();

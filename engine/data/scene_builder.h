@@ -71,8 +71,9 @@ class SceneBuilder {
   // An object description with a "template" key.
   SceneObject* placeTemplate(const Json& json, Transform* parent, const std::string& parentPath,
                              std::size_t index);
-  void applyOverride(SceneBuilder& inner, const std::string& templateName, const std::string& rootPath,
-                const std::string& instancePath, const Json& entry, std::size_t index);
+  void applyOverride(SceneBuilder& inner, const std::string& templateName,
+                     const std::string& rootPath, const std::string& instancePath,
+                     const Json& entry, std::size_t index);
   void objectKey(SceneObject& object, const Place& place, const std::string& key,
                  const Json& value);
   void rotation(SceneObject& object, const Place& place, const Json& value);
@@ -87,8 +88,8 @@ class SceneBuilder {
   void report(const Place& place, const std::string& field, const std::string& message,
               bool key = false);
 
-  static constexpr int maxDepth = 256;    // levels of children below a root
-  static constexpr int maxNesting = 32;   // templates placed inside templates
+  static constexpr int maxDepth = 256;   // levels of children below a root
+  static constexpr int maxNesting = 32;  // templates placed inside templates
 
   Scene& scene_;
   const Resources* resources_;

@@ -16,7 +16,8 @@ InputDevice DeviceHint::inUse() {
   // Fingers first: a touch also reads as a press of the primary pointer (the mouse's button).
   if (!devices->touches().empty())
     last_ = InputDevice::Touch;
-  else if (devices->gamepad().anyWentDown() || glm::length(devices->gamepad().deviceStick()) > stickUse)
+  else if (devices->gamepad().anyWentDown() ||
+           glm::length(devices->gamepad().deviceStick()) > stickUse)
     last_ = InputDevice::Gamepad;
   else if (devices->keyboard().anyWentDown() || devices->mouse().anyWentDown() ||
            devices->mouse().delta() != glm::vec2(0, 0))
@@ -25,7 +26,8 @@ InputDevice DeviceHint::inUse() {
 }
 
 void DeviceHint::onFrame() {
-  engine::ui::RichLabel* text = label ? label.get() : object().getComponent<engine::ui::RichLabel>();
+  engine::ui::RichLabel* text =
+      label ? label.get() : object().getComponent<engine::ui::RichLabel>();
   if (!text) return;
   const std::string* wanted = &keyboard;
   switch (inUse()) {

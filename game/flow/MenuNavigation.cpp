@@ -14,8 +14,8 @@ using engine::input::Devices;
 using engine::input::Key;
 using engine::input::PadButton;
 
-constexpr float stickPress = 0.5f;      // a stick past this counts as a press
-constexpr double firstRepeat = 0.45;    // seconds held before the stick repeats
+constexpr float stickPress = 0.5f;    // a stick past this counts as a press
+constexpr double firstRepeat = 0.45;  // seconds held before the stick repeats
 constexpr double nextRepeat = 0.16;
 
 bool under(const engine::SceneObject* object, const engine::SceneObject& root) {
@@ -38,11 +38,16 @@ bool MenuNavigation::usable(int index) const {
 
 bool MenuNavigation::select(int index) {
   if (!usable(index)) return false;
-  if (index == selected_) return true;
-  tint(selected_, false);
   selected_ = index;
-  tint(selected_, true);
+  showSelection();
   return true;
+}
+
+void MenuNavigation::showSelection() {
+  if (tinted_ == selected_) return;
+  tint(tinted_, false);
+  tint(selected_, true);
+  tinted_ = selected_;
 }
 
 void MenuNavigation::tint(int index, bool on) {
@@ -55,13 +60,14 @@ void MenuNavigation::tint(int index, bool on) {
   if (saved_[i]) image->color = on ? selectedColor : normal_[i];
 }
 
-// The first usable item is selected on the first frame the column shows (its items come to
-// life after it).
-void MenuNavigation::onEnable() { selected_ = -1; }
+// A column shown again keeps its selection (back from a sub-panel, the player is where they
+// left); the first time, the first usable item is taken on the first frame, once the items
+// have come to life.
+void MenuNavigation::onEnable() { showSelection(); }
 
 void MenuNavigation::onDisable() {
-  tint(selected_, false);
-  selected_ = -1;
+  tint(tinted_, false);
+  tinted_ = -1;
 }
 
 void MenuNavigation::move(int step) {
@@ -93,7 +99,7 @@ bool MenuNavigation::press() {
 int MenuNavigation::itemUnderPointer() {
   const Devices* devices = Devices::current();
   if (!devices) return -1;
-  engine::ui::raycastAll(engine(), devices->mouse().position(), hits_);
+  engine::ui::raycastAll(engine(), devices->pointerPosition(), hits_);
   if (hits_.empty()) return -1;
   for (int i = 0; i < static_cast<int>(items.size()); ++i)
     if (item(i) && under(hits_.front().object, item(i)->object())) return i;
@@ -123,26 +129,32 @@ void MenuNavigation::onFrame() {
   const auto& pad = devices->gamepad();
   if (!usable(selected_)) {
     // None yet, or the selected item went away (hidden, made unusable): take the next usable one.
-    tint(selected_, false);
     const int from = selected_ < 0 ? 0 : selected_;
     selected_ = -1;
     const int n = static_cast<int>(items.size());
     for (int i = 0; i < n; ++i)
       if (select((from + i) % n)) break;
+    showSelection();
   }
 
-  if (devices->mouse().delta() != glm::vec2(0, 0))
+  // The pointer selects what it moves over or presses on (a finger presses without moving).
+  if (devices->mouse().delta() != glm::vec2(0, 0) || devices->primaryPointer().wentDown)
     if (int hovered = itemUnderPointer(); hovered >= 0) select(hovered);
 
   const glm::vec2 stick = pad.deviceStick();
   int vertical = stickDirection(stick.y, stickY_, repeatY_);
-  if (keys.wentDown(Key::Up) || keys.wentDown(Key::W) || pad.button(PadButton::DpadUp).wentDown) vertical = 1;
-  if (keys.wentDown(Key::Down) || keys.wentDown(Key::S) || pad.button(PadButton::DpadDown).wentDown) vertical = -1;
+  if (keys.wentDown(Key::Up) || keys.wentDown(Key::W) || pad.button(PadButton::DpadUp).wentDown)
+    vertical = 1;
+  if (keys.wentDown(Key::Down) || keys.wentDown(Key::S) || pad.button(PadButton::DpadDown).wentDown)
+    vertical = -1;
   if (vertical != 0) move(-vertical);  // up is towards the first item
 
   int horizontal = stickDirection(stick.x, stickX_, repeatX_);
-  if (keys.wentDown(Key::Left) || keys.wentDown(Key::A) || pad.button(PadButton::DpadLeft).wentDown) horizontal = -1;
-  if (keys.wentDown(Key::Right) || keys.wentDown(Key::D) || pad.button(PadButton::DpadRight).wentDown) horizontal = 1;
+  if (keys.wentDown(Key::Left) || keys.wentDown(Key::A) || pad.button(PadButton::DpadLeft).wentDown)
+    horizontal = -1;
+  if (keys.wentDown(Key::Right) || keys.wentDown(Key::D) ||
+      pad.button(PadButton::DpadRight).wentDown)
+    horizontal = 1;
   if (horizontal != 0 && usable(selected_) && reachable(selected_))
     if (auto* slider = dynamic_cast<engine::ui::Slider*>(item(selected_)))
       slider->value(slider->value() + static_cast<float>(horizontal) * sliderStep);

@@ -4,10 +4,10 @@
 // its own colour comes back when the selection moves on). Up and down (the arrow keys, W and S,
 // the d-pad or the left stick, which repeats while held) move the selection past items that
 // cannot be used now; Enter or the gamepad's south button presses the selected button; left and
-// right move the selected slider by `sliderStep`. Moving the mouse over an item selects it, so
-// the highlight follows the pointer too. A press goes through only when the pointer could reach
-// the item at its centre: nothing behind a dark fade or another panel is pressed by a key.
-// Runs on unscaled time, so it works while the game is paused.
+// right move the selected slider by `sliderStep`. Moving the mouse over an item, or pressing on
+// it with the mouse or a finger, selects it, so the highlight follows the pointer too. A press goes
+// through only when the pointer could reach the item at its centre: nothing behind a dark fade or
+// another panel is pressed by a key. Runs on unscaled time, so it works while the game is paused.
 #pragma once
 
 #include <vector>
@@ -42,10 +42,12 @@ class MenuNavigation : public engine::Behaviour {
   bool reachable(int index);
   void move(int step);
   void tint(int index, bool selected);
+  void showSelection();
   int itemUnderPointer();
   int stickDirection(float axis, int& held, double& repeatAt);
 
   int selected_ = -1;
+  int tinted_ = -1;                    // the item drawn in the selected colour
   std::vector<engine::Color> normal_;  // the items' own colours, saved when first selected
   std::vector<bool> saved_;
   int stickY_ = 0, stickX_ = 0;

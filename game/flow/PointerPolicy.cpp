@@ -24,7 +24,8 @@ void PointerPolicy::attach(engine::Engine& engine) {
 
 namespace {
 const bool registered = [] {
-  engine::Engine::addStartupHook("PointerPolicy.attach", [](engine::Engine& e) { PointerPolicy::attach(e); });
+  engine::Engine::addStartupHook("PointerPolicy.attach",
+                                 [](engine::Engine& e) { PointerPolicy::attach(e); });
   return true;
 }();
 }  // namespace

@@ -38,7 +38,7 @@ class pengaturan : public engine::Behaviour {
   engine::Handle<engine::SceneObject> rawimg;
   engine::Handle<engine::ui::RichLabel> teksburik;
   bool burik = true;
-  bool inidimenu = false;              // the menu's instance: it never pauses
+  bool inidimenu = false;                            // the menu's instance: it never pauses
   engine::Handle<engine::SceneObject> tomboltombol;  // the pause screen's buttons
 
   void setingpp() { postp = !postp; }

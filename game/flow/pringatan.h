@@ -13,9 +13,9 @@ class trigerteks;
 
 class pringatan : public engine::Behaviour {
  public:
-  engine::Handle<trigerteks> teks;         // the prompt label
+  engine::Handle<trigerteks> teks;           // the prompt label
   std::string textString = "pencet_apapun";  // the prompt; replaced by its translation
-  std::string scene;                       // the scene after the notice
+  std::string scene;                         // the scene after the notice
 
  protected:
   void onFirstFrame() override;

@@ -141,7 +141,9 @@ TEST_F(Placing, MistakesAreProblemsThatNameThePlacement) {
   folder.write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
   folder.write("templates/Ping.json", R"({"name": "Ping", "children": [{"template": "Pong"}]})");
   folder.write("templates/Pong.json", R"({"name": "Pong", "children": [{"template": "Ping"}]})");
-  folder.write("templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Sample", "fields": {"speeed": 1}}]})");
+  folder.write(
+      "templates/Broken.json",
+      R"({"name": "Broken", "components": [{"type": "Sample", "fields": {"speeed": 1}}]})");
   struct Case {
     const char* objects;
     const char* problem;
@@ -150,7 +152,8 @@ TEST_F(Placing, MistakesAreProblemsThatNameThePlacement) {
       {R"({"template": "Lmap"})",
        R"(scenes/s.json: object "Lmap", key "template": unknown template "Lmap" (there is no templates/Lmap.json in )"},
       {R"({"template": "Lmap"})", R"(; did you mean "Lamp"?)"},
-      {R"({"template": 3})", R"(object "#0", key "template": expected the name of a template, got a number (3))"},
+      {R"({"template": 3})",
+       R"(object "#0", key "template": expected the name of a template, got a number (3))"},
       {R"({"template": "Lamp", "overrides": [{"object": "Flam", "active": false}]})",
        R"(scenes/s.json: object "Lamp", key "overrides[0].object": template "Lamp" has no object "Flam" (paths start below the template's root); did you mean "Flame"?)"},
       {R"({"template": "Lamp", "overrides": [{"object": "Flame", "component": "Smaple", "fields": {}}]})",
@@ -166,18 +169,22 @@ TEST_F(Placing, MistakesAreProblemsThatNameThePlacement) {
       {R"({"template": "Lamp", "overrides": [{"component": "Sample", "fields": {"title": "a"}},
                                              {"component": "Sample", "fields": {"title": "b"}}]})",
        R"(object "Lamp", component "Sample", field "title": this field is overridden twice)"},
-      {R"({"template": "Lamp", "overides": []})", R"(object "Lamp": unknown key "overides"; did you mean "overrides"?)"},
+      {R"({"template": "Lamp", "overides": []})",
+       R"(object "Lamp": unknown key "overides"; did you mean "overrides"?)"},
       {R"({"template": "Lamp", "overrides": [{"object": "Flame", "actve": false}]})",
        R"(object "Lamp", key "overrides[0]": unknown key "actve"; did you mean "active"?)"},
-      {R"({"template": "Lamp", "overrides": {}})", R"(object "Lamp", key "overrides": expected an array of overrides)"},
-      {R"({"template": "Lamp", "name": "A/B"})", R"(object "A/B", key "name": a name cannot hold "/")"},
+      {R"({"template": "Lamp", "overrides": {}})",
+       R"(object "Lamp", key "overrides": expected an array of overrides)"},
+      {R"({"template": "Lamp", "name": "A/B"})",
+       R"(object "A/B", key "name": a name cannot hold "/")"},
       {R"({"template": "Loop"})",
        R"(object "Loop", template "Loop": templates/Loop.json: object "Loop/Loop", key "template": template "Loop" places itself (Loop -> Loop))"},
       {R"({"template": "Ping", "name": "P"})",
        R"(scenes/s.json: object "P", template "Ping": templates/Ping.json: object "Ping/Pong", template "Pong": templates/Pong.json: object "Pong/Ping", key "template": template "Ping" places itself (Ping -> Pong -> Ping))"},
       {R"({"template": "Broken"})",
        R"(scenes/s.json: object "Broken", template "Broken": templates/Broken.json: object "Broken", component "Sample", field "speeed": Sample has no field "speeed"; did you mean "speed"?)"},
-      {R"({"template": "../scenes/s"})", R"(key "template": not a valid template name: "../scenes/s")"},
+      {R"({"template": "../scenes/s"})",
+       R"(key "template": not a valid template name: "../scenes/s")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.objects);
@@ -190,7 +197,8 @@ TEST_F(Placing, MistakesAreProblemsThatNameThePlacement) {
 TEST_F(Placing, TheEngineLoadsAndInstantiatesPlacementsAndValidationFindsCycles) {
   folder.write("templates/Post.json",
                R"({"name": "Post", "children": [{"template": "Lamp", "name": "Top"}]})");
-  folder.write("scenes/yard.json", R"({"objects": [{"template": "Post"}, {"template": "Post", "name": "Second"}]})");
+  folder.write("scenes/yard.json",
+               R"({"objects": [{"template": "Post"}, {"template": "Post", "name": "Second"}]})");
   engine::Engine engine(engine::EngineOptions{folder.root(), "", 0});
   engine::data::SceneFiles files;
   engine.setSceneSource(&files);
@@ -208,11 +216,14 @@ TEST_F(Placing, TheEngineLoadsAndInstantiatesPlacementsAndValidationFindsCycles)
   folder.write("templates/Lamp.json", R"({"name": "Lamp", "children": [{"template": "Post"}]})");
   const auto problems = engine::data::validateAll(engine, folder.resources());
   const std::string all = lines(problems);
-  EXPECT_NE(all.find("templates/Lamp.json: object \"Lamp/Post\", template \"Post\": templates/Post.json: "
-                     "object \"Post/Top\", key \"template\": template \"Lamp\" places itself (Lamp -> Post -> Lamp)"),
-            std::string::npos)
+  EXPECT_NE(
+      all.find("templates/Lamp.json: object \"Lamp/Post\", template \"Post\": templates/Post.json: "
+               "object \"Post/Top\", key \"template\": template \"Lamp\" places itself (Lamp -> "
+               "Post -> Lamp)"),
+      std::string::npos)
       << all;
-  EXPECT_NE(all.find("scenes/yard.json: object \"Post\", template \"Post\""), std::string::npos) << all;
+  EXPECT_NE(all.find("scenes/yard.json: object \"Post\", template \"Post\""), std::string::npos)
+      << all;
 }
 
 }  // namespace

@@ -106,15 +106,20 @@ TEST(ScriptMessage, ATextThatDoesNotConvertIsAnErrorOfItsLine) {
       "at 0.02 message \"Main Camera\" setCount 2.5\n"
       "at 0.02 message \"Main Camera\" setGear Middle\n"
       "at 0.02 message \"Main Camera\" setSpeed\n");
-  EXPECT_EQ(w.errors(),
-            (std::vector<std::string>{
-                "m.script:1: message setSpeed: \"fast\" is no float: expected a number, got the text \"fast\"",
-                "m.script:2: message setFlag: \"yes\" is no bool: expected true or false, got the text \"yes\"",
-                "m.script:3: message setCount: \"2.5\" is no int: expected a whole number, got a number (2.5)",
-                "m.script:4: message setGear: \"Middle\" is no PlatformGear: PlatformGear has no value \"Middle\" "
-                "(expected one of \"Low\", \"High\")",
-                "m.script:5: message setSpeed: \"\" is no float: expected a number, got the text \"\"",
-            }));
+  EXPECT_EQ(
+      w.errors(),
+      (std::vector<std::string>{
+          "m.script:1: message setSpeed: \"fast\" is no float: expected a number, got the text "
+          "\"fast\"",
+          "m.script:2: message setFlag: \"yes\" is no bool: expected true or false, got the text "
+          "\"yes\"",
+          "m.script:3: message setCount: \"2.5\" is no int: expected a whole number, got a number "
+          "(2.5)",
+          "m.script:4: message setGear: \"Middle\" is no PlatformGear: PlatformGear has no value "
+          "\"Middle\" "
+          "(expected one of \"Low\", \"High\")",
+          "m.script:5: message setSpeed: \"\" is no float: expected a number, got the text \"\"",
+      }));
   EXPECT_TRUE(w.receiver->calls.empty());
 }
 

@@ -9,14 +9,15 @@
 namespace {
 
 using engine::input::Key;
-using flowtest::Folder;
 using flowtest::FlowWorld;
+using flowtest::Folder;
 
 // The information lines of a run that the checkpoint writes, in order.
 std::vector<std::string> checkpointLines(const FlowWorld& w) {
   std::vector<std::string> out;
   for (const std::string& line : w.infos())
-    if (line.rfind("bisa lanjut", 0) == 0 || line.rfind("menyimpan", 0) == 0 || line.rfind("scene ini", 0) == 0)
+    if (line.rfind("bisa lanjut", 0) == 0 || line.rfind("menyimpan", 0) == 0 ||
+        line.rfind("scene ini", 0) == 0)
       out.push_back(line);
   return out;
 }
@@ -27,20 +28,23 @@ TEST(Checkpoint, TheLevelRecordsItOnceAndTheMenuOffersItOnEveryLaterRun) {
     FlowWorld first(folder, "menu");
     first.frame(2);
     EXPECT_EQ(checkpointLines(first), std::vector<std::string>{"bisa lanjut: False"});
-    EXPECT_FALSE(first.object("Menu/Kolom/Lanjutkan").activeSelf()) << "left as the scene data has it";
+    EXPECT_FALSE(first.object("Menu/Kolom/Lanjutkan").activeSelf())
+        << "left as the scene data has it";
     EXPECT_EQ(first.engine.settings().getInt("lanjut", 7), 0);
   }
   {
     FlowWorld level(folder, "labirin");
     level.frame(2);
     EXPECT_EQ(checkpointLines(level),
-              (std::vector<std::string>{"bisa lanjut: False", "menyimpan... ", "bisa lanjutt scene ini?: True"}));
+              (std::vector<std::string>{"bisa lanjut: False", "menyimpan... ",
+                                        "bisa lanjutt scene ini?: True"}));
     EXPECT_EQ(level.engine.settings().getInt("lanjut", 7), 1);
   }
   {
     FlowWorld again(folder, "labirin");
     again.frame(2);
-    EXPECT_EQ(checkpointLines(again), (std::vector<std::string>{"bisa lanjut: True", "scene ini sudah disimpan."}));
+    EXPECT_EQ(checkpointLines(again),
+              (std::vector<std::string>{"bisa lanjut: True", "scene ini sudah disimpan."}));
   }
   FlowWorld menu(folder, "menu");
   menu.frame(2);
@@ -48,7 +52,8 @@ TEST(Checkpoint, TheLevelRecordsItOnceAndTheMenuOffersItOnEveryLaterRun) {
   auto& button = menu.component<engine::ui::Button>("Menu/Kolom/Lanjutkan");
   EXPECT_TRUE(button.object().activeSelf());
   EXPECT_TRUE(button.interactable);
-  EXPECT_EQ(menu.component<MenuNavigation>("Menu/Kolom").selected(), 0) << "continue comes first once it shows";
+  EXPECT_EQ(menu.component<MenuNavigation>("Menu/Kolom").selected(), 0)
+      << "continue comes first once it shows";
 
   // Continue: dark at once, "labirin" 5 seconds later.
   menu.devices.keyDown(Key::Enter);

@@ -43,7 +43,8 @@ class Folder {
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
     fs::create_directories(root_ / "res/scenes");
     for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), root_ / "res" / e.path().filename());
+      if (e.path().filename() != "scenes")
+        fs::create_symlink(e.path(), root_ / "res" / e.path().filename());
     for (const fs::path& folder : {assets / "scenes", fs::path(LAMPLIGHT_FIXTURES "/flow/scenes")})
       for (const auto& e : fs::directory_iterator(folder))
         fs::create_symlink(e.path(), root_ / "res/scenes" / e.path().filename());

@@ -2,6 +2,7 @@
 // notice into "bangun", the waits and log lines on the way, quitting, and nothing pressed twice
 // while the screen is dark.
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "flow_world.h"
 #include "game/dialog/trigerteks.h"
 #include "game/flow/MenuNavigation.h"
@@ -10,8 +11,8 @@
 namespace {
 
 using engine::input::Key;
-using flowtest::Folder;
 using flowtest::FlowWorld;
+using flowtest::Folder;
 
 float fadeOpacity(FlowWorld& w) {
   auto* fade = w.engine.find<transisi>();
@@ -23,9 +24,11 @@ TEST(Menu, StartGoesThroughTheNoticeIntoBangunWithItsWaits) {
   FlowWorld w(folder, "menu");
   ASSERT_EQ(w.sceneName(), "menu");
   w.frame();
-  EXPECT_EQ(w.engine.settings().getInt("pp", 7), 0) << "the menu stores 0 under \"pp\" when it is made";
+  EXPECT_EQ(w.engine.settings().getInt("pp", 7), 0)
+      << "the menu stores 0 under \"pp\" when it is made";
   EXPECT_EQ(fadeOpacity(w), 0.0f) << "the menu shows at once";
-  EXPECT_EQ(w.component<MenuNavigation>("Menu/Kolom").selected(), 1) << "\"Mulai\": continue is hidden";
+  EXPECT_EQ(w.component<MenuNavigation>("Menu/Kolom").selected(), 1)
+      << "\"Mulai\": continue is hidden";
 
   w.devices.keyDown(Key::Enter);
   w.frame();
@@ -112,6 +115,10 @@ TEST(Menu, TheSettingsPanelOpensAndClosesWithMouseAndKeys) {
   EXPECT_FALSE(w.object("Pengaturan/PauseScreen/Pengaturannn").activeSelf());
   EXPECT_TRUE(w.object("Menu/Kolom").activeSelf());
   EXPECT_TRUE(w.object("Menu/Judul").activeSelf());
+  auto& column = w.component<MenuNavigation>("Menu/Kolom");
+  EXPECT_EQ(column.selected(), 2) << "back where the player left: \"Pengaturan\"";
+  EXPECT_EQ(w.component<engine::ui::Image>("Menu/Kolom/Pengaturan").color, column.selectedColor);
+  EXPECT_NE(w.component<engine::ui::Image>("Menu/Kolom/Mulai").color, column.selectedColor);
   EXPECT_EQ(w.engine.timeScale(), 1.0) << "the menu's settings never pause";
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 using engine::input::Key;
 using engine::input::PadButton;
-using flowtest::Folder;
 using flowtest::FlowWorld;
+using flowtest::Folder;
 
 constexpr const char* column = "Menu/Kolom";
 
@@ -41,13 +41,10 @@ TEST(MenuNavigation, KeysAndTheDpadMovePastWhatCannotBeUsedAndWrapAround) {
     int selected;
   };
   const Step steps[] = {
-      {[&] { m.w.tap(Key::Down); }, 2},
-      {[&] { m.w.tap(Key::S); }, 3},
+      {[&] { m.w.tap(Key::Down); }, 2}, {[&] { m.w.tap(Key::S); }, 3},
       {[&] { m.w.tap(Key::Down); }, 1},  // wraps, past the hidden continue
-      {[&] { m.w.tap(Key::Up); }, 3},
-      {[&] { m.pad(PadButton::DpadUp); }, 2},
-      {[&] { m.w.tap(Key::W); }, 1},
-      {[&] { m.pad(PadButton::DpadDown); }, 2},
+      {[&] { m.w.tap(Key::Up); }, 3},   {[&] { m.pad(PadButton::DpadUp); }, 2},
+      {[&] { m.w.tap(Key::W); }, 1},    {[&] { m.pad(PadButton::DpadDown); }, 2},
   };
   for (const Step& s : steps) {
     s.input();
@@ -78,7 +75,8 @@ TEST(MenuNavigation, TheStickMovesOnceThenRepeatsWhileHeld) {
 
 TEST(MenuNavigation, TheMouseOverAnItemSelectsIt) {
   MenuWorld m;
-  const glm::vec2 quit = m.w.component<engine::ui::Rectangle>(std::string(column) + "/Keluar").screenRect().center();
+  const glm::vec2 quit =
+      m.w.component<engine::ui::Rectangle>(std::string(column) + "/Keluar").screenRect().center();
   m.w.devices.mouseAt(quit);
   m.w.frame();
   EXPECT_EQ(m.nav.selected(), 1) << "placing the pointer is no movement";

@@ -17,8 +17,8 @@
 namespace {
 
 using engine::input::Key;
-using flowtest::Folder;
 using flowtest::FlowWorld;
+using flowtest::Folder;
 
 constexpr const char* screen = "Jeda/PauseScreen";
 constexpr const char* settingsPanel = "Jeda/PauseScreen/Pengaturannn";
@@ -36,7 +36,9 @@ struct Level {
   engine::ui::Image& backdrop() { return w->component<engine::ui::Image>(screen); }
   bool locked() { return engine::platform::PointerLock::of(w->engine).locked; }
   std::string label(const char* row) {
-    return w->component<engine::ui::RichLabel>(std::string(settingsPanel) + "/" + row + "/Tombol/Label").text();
+    return w
+        ->component<engine::ui::RichLabel>(std::string(settingsPanel) + "/" + row + "/Tombol/Label")
+        .text();
   }
 };
 
@@ -63,7 +65,8 @@ TEST(Pause, AFirstRunHasEveryOptionOnAndShowsIt) {
   EXPECT_FALSE(w.component<engine::PostProcessVolume>("Malam").enabled());
   EXPECT_FALSE(w.component<engine::anim::Animator>("Player/Main Camera").enabled());
   for (const char* row : {"PP", "Headbob", "Burik"}) EXPECT_EQ(l.label(row), "OFF") << row;
-  for (const char* key : {"pp", "headbob", "burik"}) EXPECT_EQ(w.engine.settings().getInt(key, 7), 0) << key;
+  for (const char* key : {"pp", "headbob", "burik"})
+    EXPECT_EQ(w.engine.settings().getInt(key, 7), 0) << key;
 }
 
 TEST(Pause, OptionsAreWrittenEveryFrameAndReadOnTheNextRun) {
@@ -78,7 +81,8 @@ TEST(Pause, OptionsAreWrittenEveryFrameAndReadOnTheNextRun) {
     w.clickOn(std::string(screen) + "/Tombol/Pengaturan");
     w.component<engine::ui::Slider>(std::string(settingsPanel) + "/Kepekaan/Slider").value(2.5f);
     w.frame();
-    EXPECT_EQ(w.component<player>("Player/Main Camera").senifitas, 25.0f) << "the slider sets a tenth";
+    EXPECT_EQ(w.component<player>("Player/Main Camera").senifitas, 25.0f)
+        << "the slider sets a tenth";
   }
   FlowWorld next(folder, "kamar");
   next.frame();
@@ -87,7 +91,9 @@ TEST(Pause, OptionsAreWrittenEveryFrameAndReadOnTheNextRun) {
   EXPECT_TRUE(p.headbobb);
   EXPECT_FALSE(p.burik);
   EXPECT_EQ(next.component<player>("Player/Main Camera").senifitas, 25.0f);
-  EXPECT_EQ(next.component<engine::ui::Slider>(std::string(settingsPanel) + "/Kepekaan/Slider").value(), 2.5f);
+  EXPECT_EQ(
+      next.component<engine::ui::Slider>(std::string(settingsPanel) + "/Kepekaan/Slider").value(),
+      2.5f);
   EXPECT_FALSE(next.object("Jeda/Burik/Gambar").activeSelf());
 }
 
@@ -200,7 +206,10 @@ TEST(Pause, TheMenusSettingsNeverPauseButStillApplyAndStore) {
   pengaturan& p = w.component<pengaturan>("Pengaturan/PauseScreen");
   EXPECT_TRUE(p.inidimenu);
   EXPECT_FALSE(p.postp) << "the menu stored 0 under \"pp\" before the option was read";
-  EXPECT_EQ(l.w->component<engine::ui::RichLabel>("Pengaturan/PauseScreen/Pengaturannn/PP/Tombol/Label").text(), "OFF");
+  EXPECT_EQ(
+      l.w->component<engine::ui::RichLabel>("Pengaturan/PauseScreen/Pengaturannn/PP/Tombol/Label")
+          .text(),
+      "OFF");
   EXPECT_FALSE(p.burik);
   w.tap(Key::Escape);
   EXPECT_FALSE(p.paused());

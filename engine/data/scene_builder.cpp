@@ -404,9 +404,7 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
                "expected an array of components to add, got " + describeJson(value));
         continue;
       }
-      const std::size_t before = target.components().size();
-      for (std::size_t i = 0; i < value.size(); ++i)
-        buildComponent(target, targetPath, value[i], before + i);
+      for (std::size_t i = 0; i < value.size(); ++i) buildComponent(target, targetPath, value[i], i);
     } else if (isObjectKey(key)) {
       objectKey(target, objectPlace, key, value);
     } else {

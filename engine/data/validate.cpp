@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/scene_files.h"
 #include "engine/data/wording.h"
+#include "engine/input/action_asset.h"
 
 namespace engine::data {
 
@@ -68,6 +69,20 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
         // on.
         problems.push_back(fileOf(kind, name) + ": building failed: " + e.what());
       }
+    }
+  }
+  // Input action definitions: each must build an asset.
+  for (const std::string& name : resources.list("input")) {
+    const std::string file = "input/" + name + ".json";
+    const auto text = resources.readFile(file);
+    if (!text) {
+      problems.push_back(file + ": the file cannot be read");
+      continue;
+    }
+    try {
+      input::ActionAsset::fromJson(*text);
+    } catch (const std::exception& e) {
+      problems.push_back(file + ": " + e.what());
     }
   }
   return problems;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -40,9 +41,12 @@ class StoryRun : public ::testing::Test {
     fs::remove_all(dir_);
     const fs::path res = dir_ / "resources";
     fs::create_directories(res);
-    for (const char* folder : {"templates", "textures"})
-      fs::create_symlink(assets / folder, res / folder);
-    for (const char* folder : {"scenes", "animation", "audio", "timelines"}) {
+    // Folders the fixture adds to are merged file by file; the others are the game's own.
+    const std::vector<std::string> merged = {"scenes", "animation", "audio", "timelines"};
+    for (const auto& e : fs::directory_iterator(assets))
+      if (std::find(merged.begin(), merged.end(), e.path().filename()) == merged.end())
+        fs::create_symlink(e.path(), res / e.path().filename());
+    for (const std::string& folder : merged) {
       fs::create_directories(res / folder);
       for (const fs::path& from : {assets / folder, fixture / folder}) {
         if (!fs::is_directory(from)) continue;
@@ -81,11 +85,12 @@ class StoryRun : public ::testing::Test {
     }
     return lines;
   }
-  // The story's own lines: info lines but the run's closing one.
+  // The story's own lines: those of the frames (the run's first lines come before frame 1), but
+  // the run's closing one.
   static std::vector<std::string> story(const std::vector<Line>& lines) {
     std::vector<std::string> out;
     for (const Line& l : lines)
-      if (l.message.rfind("headless run ended", 0) != 0) out.push_back(l.message);
+      if (l.frame > 0 && l.message.rfind("headless run ended", 0) != 0) out.push_back(l.message);
     return out;
   }
   static long frameOf(const std::vector<Line>& lines, const std::string& message) {

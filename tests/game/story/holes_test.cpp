@@ -50,6 +50,9 @@ TEST(StoryHoles, TheValidatorNamesEveryRequiredFieldASceneLeavesEmpty) {
       f + "\"Pintu\", component \"pintujamsker\", field \"pukulsfx\"" + ref,
       f + "\"Pintu\", component \"pintujamsker\", field \"kameraazoom\"" + ref,
       f + "\"Lauk\", component \"ambillauk\", field \"lauk\"" + ref,
+      // A template is checked where it is placed: the placement that fills the hole passes, the
+      // template's own file is not blamed.
+      f + "\"HantuLubang\", component \"pasliat\", field \"mata\"" + ref,
   };
   // The noodles' own fields (liatt, dadozadi, sfxtrok) are needed only by the noodles: a plain
   // dish may leave them empty, so they are not required.

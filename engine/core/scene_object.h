@@ -75,6 +75,10 @@ class SceneObject final : public Object {
   // with the argument when it takes one, in component order. Returns how many ran it.
   int sendMessage(const std::string& operation, const reflect::Value* argument = nullptr);
 
+  // This object and its descendants, depth first, each parent before its children. With
+  // `activeOnly`, a descendant whose own active flag is off is left out together with its own.
+  std::vector<SceneObject*> subtree(bool activeOnly = false);
+
   // "Root/Child/Leaf".
   std::string path() const;
   // Destroys this object and its descendants at the end of the frame.
@@ -90,6 +94,10 @@ class SceneObject final : public Object {
   void applyActive(bool wasActive);
   void wake();      // onCreate + onEnable of components, on becoming effectively active
   void sleep();     // onDisable and sequence stops, on stopping being effectively active
+  // A new object of a live scene takes part in the frame from now on (its transform does).
+  void join();
+  // Frees a component; the engine's destruction has made its calls.
+  void removeComponent(Component& component);
 
   std::string name_;
   std::string tag_ = "Untagged";

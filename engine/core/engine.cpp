@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // The engine at work on this thread (see Engine::current).
-thread_local Engine* atWork = nullptr;
+thread_local Engine* engineAtWork = nullptr;
 
 std::vector<std::pair<std::string, std::function<void(Engine&)>>>& startupHooks() {
   static std::vector<std::pair<std::string, std::function<void(Engine&)>>> hooks;
@@ -35,18 +35,18 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   shutdown();
-  if (atWork == this) {
+  if (engineAtWork == this) {
     // A CurrentScope outlived its engine: nothing may reach the engine through it any more.
     log::error("an engine was destroyed while a CurrentScope still named it");
-    atWork = nullptr;
+    engineAtWork = nullptr;
   }
 }
 
-Engine* Engine::current() { return atWork; }
+Engine* Engine::current() { return engineAtWork; }
 
-Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(atWork) { atWork = &engine; }
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(engineAtWork) { engineAtWork = &engine; }
 
-Engine::CurrentScope::~CurrentScope() { atWork = previous_; }
+Engine::CurrentScope::~CurrentScope() { engineAtWork = previous_; }
 
 void Engine::addStartupHook(std::string name, std::function<void(Engine&)> hook) {
   startupHooks().emplace_back(std::move(name), std::move(hook));

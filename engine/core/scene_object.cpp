@@ -22,12 +22,6 @@ SceneObject* SceneObject::parent() const {
   return p ? &p->object() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->object().active_) return false;
-  return true;
-}
-
 void SceneObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();

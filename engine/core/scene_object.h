@@ -26,7 +26,12 @@ class SceneObject final : public Object {
   void layer(int l) { layer_ = l; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Inline: the frame asks it of every behaviour, every frame.
+  bool activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (!t->object().active_) return false;
+    return true;
+  }
   // Activation runs onCreate/onEnable (and deactivation onDisable) for this object and every
   // descendant whose effective state changes, parents first. Deactivation stops their timed
   // sequences.

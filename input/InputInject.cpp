@@ -14,9 +14,10 @@ constexpr const char* overlayTemplate = "JoystickCanvas";
 
 }  // namespace
 
-// The wrapper lives for the whole run. Its actions are enabled on the engine whose first scene
-// load enables them, read that engine's devices, and are disabled again when it shuts down; the
-// next engine's first scene load enables them anew.
+// Each engine's start-up builds a fresh wrapper: the game runs one engine, so one wrapper lives
+// for the whole run (tests run one engine after another). Its actions are enabled on the engine
+// whose first scene load enables them, read that engine's devices, and are disabled when that
+// engine shuts down; the wrapper itself stays until the next start-up replaces it.
 void InputInject::Init(engine::Engine& engine) {
   engine.onSceneLoaded([](engine::Scene& scene) { OnSceneChanged(scene); });
   inputCtrl_ = std::make_unique<::InputCtrl>();

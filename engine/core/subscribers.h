@@ -41,6 +41,23 @@ class Lifetime {
   std::shared_ptr<detail::Anchor> anchor_;
 };
 
+// What names an owner in remove(owner) and contains(owner): the pointer alone, never followed,
+// so an owner that is gone may still be named.
+class SubscriberKey {
+ public:
+  SubscriberKey(std::nullptr_t) {}
+  SubscriberKey(const void* key) : key_(key) {}
+  // Scene objects and components are named by their Object part, as SubscriberOwner does.
+  SubscriberKey(const Object* object) : key_(object) {}
+  SubscriberKey(const Lifetime* lifetime) : key_(lifetime) {}
+
+  const void* get() const { return key_; }
+  friend bool operator==(const SubscriberKey&, const SubscriberKey&) = default;
+
+ private:
+  const void* key_ = nullptr;
+};
+
 // Who a subscription belongs to (see the rules above). Made implicitly from a pointer.
 class SubscriberOwner {
  public:
@@ -53,12 +70,12 @@ class SubscriberOwner {
   SubscriberOwner(const Lifetime* lifetime)
       : key_(lifetime), anchor_(lifetime ? lifetime->anchor() : nullptr) {}
 
-  const void* key() const { return key_; }
+  const SubscriberKey& key() const { return key_; }
   // False once an owner that lapses has been destroyed.
   bool alive() const { return !anchor_ || anchor_->alive; }
 
  private:
-  const void* key_ = nullptr;
+  SubscriberKey key_ = nullptr;
   std::shared_ptr<detail::Anchor> anchor_;
 };
 
@@ -91,14 +108,14 @@ class Subscribers {
     return false;
   }
   // Removes the most recent subscription of `owner`; false if it has none.
-  bool remove(const SubscriberOwner& owner) {
+  bool remove(const SubscriberKey& owner) {
     for (std::size_t i = entries_.size(); i-- > 0;)
-      if (entries_[i]->owner.key() == owner.key() && entries_[i]->live()) return drop(i);
+      if (entries_[i]->owner.key() == owner && entries_[i]->live()) return drop(i);
     return false;
   }
-  bool contains(const SubscriberOwner& owner) const {
+  bool contains(const SubscriberKey& owner) const {
     for (const auto& e : entries_)
-      if (e->owner.key() == owner.key() && e->live()) return true;
+      if (e->owner.key() == owner && e->live()) return true;
     return false;
   }
   // Live subscriptions.

@@ -20,7 +20,10 @@ constexpr const char* overlayTemplate = "JoystickCanvas";
 // engine shuts down; the wrapper itself stays until the next start-up replaces it.
 void InputInject::Init(engine::Engine& engine) {
   engine.onSceneLoaded([](engine::Scene& scene) { OnSceneChanged(scene); });
-  inputCtrl_ = std::make_unique<::InputCtrl>();
+  // A definition that cannot be read leaves no wrapper: the hook's failure names the file, and
+  // every reader of the actions sees none.
+  inputCtrl_.reset();
+  inputCtrl_ = std::make_unique<::InputCtrl>(engine.resources());
   inputGO_.reset();
   ctrl_.reset();
 }

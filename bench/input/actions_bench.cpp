@@ -17,7 +17,7 @@ struct Rig {
   engine::Engine engine;
   engine::input::Devices& devices = engine::input::attach(engine);
   engine::input::ActionSystem& actions = *engine.service<engine::input::ActionSystem>();
-  InputCtrl ctrl;
+  InputCtrl ctrl{engine::Resources(LAMPLIGHT_SOURCE_DIR "/assets")};
   long long frame = 0;
   double now = 0;
 

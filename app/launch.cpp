@@ -17,6 +17,7 @@
 #include "engine/platform/window.h"
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
+#include "app/host_lines.h"
 #include "app/services.h"
 
 namespace lamplight {
@@ -85,6 +86,16 @@ int run(const LaunchOptions& options) {
     if (!errors.empty()) return exitBadInput;
   }
 
+  std::unique_ptr<HostLines> host;
+  if (!options.nativeHost.empty()) {
+    std::string error;
+    host = HostLines::open(options.nativeHost, error);
+    if (!host) {
+      engine::log::error("--native-host: " + error);
+      return exitBadInput;
+    }
+  }
+
   // A window where there is a display and no script to play (a script wants the fixed step).
   std::unique_ptr<engine::platform::Window> window;
   if (!options.headless && !hasDisplay()) {
@@ -121,6 +132,7 @@ int run(const LaunchOptions& options) {
     windowed.seconds = options.seconds;
     engine::platform::WindowDriver driver(engine, devices, *window, windowed);
     Services services(engine, devices, /*headless=*/false);
+    if (host) host->attach(engine, devices);
     return driver.run(options.scene);
   }
   engine::platform::RunLimits limits;
@@ -129,6 +141,7 @@ int run(const LaunchOptions& options) {
   limits.seconds = options.seconds;
   engine::platform::HeadlessDriver driver(engine, devices, limits);
   Services services(engine, devices, /*headless=*/true);
+  if (host) host->attach(engine, devices);
   engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
   if (script) {
     driver.play(std::move(*script));

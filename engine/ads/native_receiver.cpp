@@ -16,6 +16,13 @@ bool NativeReceiver::remove(const std::string& id) {
   return handlers_.erase(id) > 0;
 }
 
+std::vector<std::string> NativeReceiver::ids() const {
+  std::vector<std::string> out;
+  out.reserve(handlers_.size());
+  for (const auto& [id, handler] : handlers_) out.push_back(id);
+  return out;
+}
+
 bool NativeReceiver::dispatch(const std::string& text) {
   log::info("native message " + quoted(text));
   auto it = handlers_.find(text);

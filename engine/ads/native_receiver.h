@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::ads {
 
@@ -28,6 +29,8 @@ class NativeReceiver {
   bool remove(const std::string& id);
   bool has(const std::string& id) const { return handlers_.count(id) > 0; }
   std::size_t size() const { return handlers_.size(); }
+  // The stored ids, in byte order.
+  std::vector<std::string> ids() const;
 
   // Delivers a message: logs it, then calls the handler stored under exactly `text` with the
   // text. A text without a handler is a warning. What a handler throws is logged as an error and

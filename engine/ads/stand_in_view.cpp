@@ -126,6 +126,12 @@ void AdSdkStandIn::show() {
 const reflect::List<AdRequest>& AdSdkStandIn::requests() const {
   return sdk_ ? sdk_->requests() : noRequests;
 }
+const reflect::List<std::string>& AdSdkStandIn::handlers() const {
+  handlerIds_.clear();
+  if (sdk_)
+    for (std::string& id : sdk_->receiver().ids()) handlerIds_.push_back(std::move(id));
+  return handlerIds_;
+}
 SalesPlatform AdSdkStandIn::platform() const { return sdk_ ? sdk_->platform() : SalesPlatform{0}; }
 std::string AdSdkStandIn::card() const { return sdk_ ? sdk_->describeCard() : std::string(); }
 int AdSdkStandIn::waitingCards() const {
@@ -143,6 +149,7 @@ const bool registered = [] {
       .module("engine")
       .base<Behaviour>()
       .property("requests", &AdSdkStandIn::requests)
+      .property("handlers", &AdSdkStandIn::handlers)
       .property("platform", &AdSdkStandIn::platform)
       .property("card", &AdSdkStandIn::card)
       .property("waitingCards", &AdSdkStandIn::waitingCards)

@@ -36,6 +36,8 @@ class AdSdkStandIn : public Behaviour {
 
   // For state dumps and by-name messages.
   const reflect::List<AdRequest>& requests() const;
+  // The ids the receiver holds handlers for.
+  const reflect::List<std::string>& handlers() const;
   SalesPlatform platform() const;
   std::string card() const;
   int waitingCards() const;
@@ -45,6 +47,7 @@ class AdSdkStandIn : public Behaviour {
 
  private:
   StandInSdk* sdk_ = nullptr;
+  mutable reflect::List<std::string> handlerIds_;  // filled when read
   Handle<SceneObject> card_;
   Handle<ui::Label> cardTitle_;
   Handle<ui::Label> cardBody_;

@@ -123,7 +123,7 @@ namespace {
 const bool registered = [] {
   engine::reflect::Class<AdEventManager>("AdEventManager")
       .base<engine::Behaviour>()
-      .executionOrder(AdEventManager::executionOrder)
+      .executionOrder(AdEventManager::order)
       .property("RegisteredIds", &AdEventManager::RegisteredIds);
   return true;
 }();

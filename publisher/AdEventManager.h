@@ -26,7 +26,7 @@ namespace AdEvent {
 
 class AdEventManager : public engine::Behaviour {
  public:
-  static constexpr int executionOrder = -1000;
+  static constexpr int order = -1000;  // its execution order: ahead of the default 0
   static constexpr const char* RewardId = "8750056446329";
 
   // Makes an event with a fresh id and this action, registers it and gives it back.

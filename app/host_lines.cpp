@@ -106,6 +106,8 @@ bool HostLines::readSome() {
 }
 
 void HostLines::poll() {
+  // Until the first scene has loaded there is nothing to address: lines wait in their pipe.
+  if (!engine_ || !engine_->activeScene()) return;
   while (queued_.size() < maxQueuedLines && readSome()) {
   }
   for (int handled = 0; handled < maxLinesPerFrame && !queued_.empty(); ++handled) {

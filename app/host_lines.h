@@ -6,9 +6,10 @@
 // `message` sends it) or "native TEXT" (a native message for the advertising SDK's receiver),
 // and nothing else. Lines are read on the main thread once per frame, at the input step, without
 // waiting: what has arrived is handled, at most maxLinesPerFrame lines a frame, the rest in the
-// next frames. A line longer than engine::platform::maxHostLine bytes, or one that is neither
-// form, is a warning and is skipped. A pipe whose writers have all gone is kept open for the
-// next writer; standard input and files end at their end.
+// next frames; nothing is taken before the first scene has loaded. A line longer than
+// engine::platform::maxHostLine bytes, or one that is neither form, is a warning and is skipped.
+// A pipe whose writers have all gone is kept open for the next writer; standard input and files
+// end at their end.
 #pragma once
 
 #include <deque>

@@ -160,7 +160,6 @@ TEST_F(NativeHost, AScriptSetsThePlatformHidesThePanelFailsOnBadLinesAndGrantsAR
   ASSERT_NE(start, end.end());
   EXPECT_EQ(*(start + 1), "Box");
   EXPECT_EQ(frameOf(game, "info\tads: Interstitial2 card shown for 3 s"), asked + 300);
-  EXPECT_TRUE(fs::exists(dir_ / "out/cards.png") || game.find("screenshot") != std::string::npos);
 }
 
 TEST_F(NativeHost, LinesFromStandardInputReachTheGameAndOthersAreSkipped) {

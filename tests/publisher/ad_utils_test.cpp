@@ -26,6 +26,7 @@ TEST(AdUtils, WrapsTextInColourAndSizeMarkup) {
 struct HexCase {
   Color color;
   const char* hex;
+  friend void PrintTo(const HexCase& c, std::ostream* os) { *os << c.hex; }
 };
 
 class ToHexString : public ::testing::TestWithParam<HexCase> {};

@@ -35,6 +35,7 @@ struct CommandCase {
   bool isRongYao;   // the sub-flag after it
   bool panelShown;  // the eye panel after it
   const char* error;  // how the one error line begins, "" for none
+  friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.message; }
 };
 
 class Command : public ::testing::TestWithParam<CommandCase> {};

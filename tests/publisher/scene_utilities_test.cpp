@@ -96,6 +96,7 @@ TEST(GameStart, AButtonThatOutlivesItAsksForNothing) {
 struct PanelCase {
   const char* panel;
   const char* opened;  // the request when it opens; closing asks for Interstitial2
+  friend void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.panel; }
 };
 
 class PanelEnableTest : public ::testing::TestWithParam<PanelCase> {};

@@ -136,6 +136,7 @@ TEST(StandInSdk, AVideoWithAnEmptyIdGrantsNothing) {
 struct EarlyClose {
   const char* how;
   void (*close)(AdsWorld&);
+  friend void PrintTo(const EarlyClose& c, std::ostream* os) { *os << c.how; }
 };
 
 class VideoClosedEarly : public ::testing::TestWithParam<EarlyClose> {};

@@ -1,7 +1,7 @@
-// An engine for the publisher layer's tests: the scenes of tests/fixtures/publisher, the game's
-// own templates (assets/templates), the input devices, the user interface's pointer service and
-// the animation service, a fixed step of 1/64 s (exact in binary, so that seconds of game time
-// land on whole frames), and a log capture.
+// An engine for the publisher layer's tests: the game's resource folder with the scenes and
+// animations of tests/fixtures/publisher added, the input devices, the user interface's pointer
+// service and the animation service, a fixed step of 1/64 s (exact in binary, so that seconds of
+// game time land on whole frames), and a log capture.
 //
 // Scene names are made unique per world ("publisher@3"): DDOL remembers every scene name for the
 // whole run, so worlds that share a process must not share names. Loads within one world share
@@ -9,7 +9,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,41 +27,62 @@
 
 namespace publishertest {
 
-inline const std::string fixtures = LAMPLIGHT_FIXTURES "/publisher";
-inline const std::string assets = LAMPLIGHT_SOURCE_DIR "/assets";
+namespace fs = std::filesystem;
 
-// "NAME@TAG" builds scenes/NAME.json of the fixture folder; templates are the game's own.
-class FixtureScenes : public engine::SceneSource {
+// A resource folder made of links, for the whole test run: the game's assets, with the fixture's
+// scenes and animations added beside the game's own.
+class Folder {
  public:
-  bool buildScene(engine::Engine&, const std::string& name, engine::Scene& into,
-                  std::string& error) override {
-    const std::string file = name.substr(0, name.find('@'));
-    return report(engine::data::buildFile(engine::Resources(fixtures), engine::data::FileKind::Scene,
-                                          file, into),
-                  error);
+  static const std::string& resources() {
+    static const Folder folder;
+    return folder.root_;
   }
-  engine::SceneObject* buildTemplate(engine::Engine&, const std::string& name, engine::Scene& into,
-                                     std::string& error) override {
-    engine::SceneObject* root = nullptr;
-    if (!report(engine::data::buildFile(engine::Resources(assets), engine::data::FileKind::Template,
-                                        name, into, &root),
-                error))
-      return nullptr;
-    return root;
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(fs::path(root_).parent_path(), ec);
   }
 
  private:
-  static bool report(const std::vector<std::string>& problems, std::string& error) {
-    for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
-    return problems.empty();
+  Folder() {
+    const fs::path top = fs::temp_directory_path() / ("lamplight-publisher-" + std::to_string(::getpid()));
+    const fs::path res = top / "res";
+    fs::remove_all(top);
+    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
+    const fs::path fixture = LAMPLIGHT_FIXTURES "/publisher";
+    for (const char* merged : {"scenes", "animation"}) {
+      fs::create_directories(res / merged);
+      for (const fs::path& from : {assets / merged, fixture / merged})
+        for (const auto& e : fs::directory_iterator(from))
+          fs::create_symlink(e.path(), res / merged / e.path().filename());
+    }
+    for (const auto& e : fs::directory_iterator(assets))
+      if (!fs::exists(res / e.path().filename())) fs::create_symlink(e.path(), res / e.path().filename());
+    root_ = res.string();
   }
+  std::string root_;
+};
+
+// "NAME@TAG" builds the scene NAME of the folder under the name "NAME@TAG".
+class TaggedScenes : public engine::SceneSource {
+ public:
+  bool buildScene(engine::Engine& engine, const std::string& name, engine::Scene& into,
+                  std::string& error) override {
+    return files_.buildScene(engine, name.substr(0, name.find('@')), into, error);
+  }
+  engine::SceneObject* buildTemplate(engine::Engine& engine, const std::string& name,
+                                     engine::Scene& into, std::string& error) override {
+    return files_.buildTemplate(engine, name, into, error);
+  }
+
+ private:
+  engine::data::SceneFiles files_;
 };
 
 struct PublisherWorld {
   static constexpr double step = 1.0 / 64.0;
   engine::log::Capture log;
-  FixtureScenes source;
-  engine::Engine engine{engine::EngineOptions{fixtures, "", 0}};
+  TaggedScenes source;
+  engine::Engine engine{engine::EngineOptions{Folder::resources(), "", 0}};
   engine::input::Devices devices{{1920, 1080}};
   std::string tag;
 

@@ -51,7 +51,8 @@ const char* kindName(Kind kind);
 
 struct Attribute {
   std::string value;
-  Place at;
+  Place at;     // of the value
+  Place keyAt;  // of the key
 };
 
 // One legend line: a symbol, what it stands for, and its settings.
@@ -79,7 +80,7 @@ struct LevelMap {
   double originColumn = 0, originRow = 0;
   std::string floorMaterial, wallMaterial, ceilingMaterial;  // defaults of rooms
   std::map<std::string, Material> materials;
-  // NavMeshSettings fields the map sets ("agentRadius" ...), in file order.
+  // NavMeshSettings fields the map sets ("agentRadius" ...), by field name.
   std::vector<std::pair<std::string, double>> nav;
 
   std::map<std::string, Symbol> legend;  // by symbol text

@@ -259,7 +259,7 @@ class Reader {
         continue;
       }
       std::string key = w[i].text.substr(0, eq);
-      Attribute a{w[i].text.substr(eq + 1), {line, w[i].column + static_cast<int>(eq) + 1}};
+      Attribute a{w[i].text.substr(eq + 1), {line, w[i].column + static_cast<int>(eq) + 1}, at(line, w[i])};
       if (out.count(key)) {
         problems_.add(at(line, w[i]), "the setting " + inQuotes(key) + " is given twice");
         continue;
@@ -346,7 +346,7 @@ class Reader {
     static const std::vector<std::string> keys = {"color", "texture", "tile", "emission", "unlit"};
     for (auto& [k, a] : attributes(w, 2, line)) {
       if (std::find(keys.begin(), keys.end(), k) == keys.end()) {
-        problems_.add(a.at, "a material has no setting " + inQuotes(k) + hint(k, keys));
+        problems_.add(a.keyAt, "a material has no setting " + inQuotes(k) + hint(k, keys));
       } else if (k == "color" || k == "emission") {
         if (!isColor(a.value))
           problems_.add(a.at, "expected a colour written #RRGGBB or #RRGGBBAA, not " + inQuotes(a.value));
@@ -376,7 +376,7 @@ class Reader {
     for (auto& [k, a] : attributes(w, 1, line)) {
       auto it = std::find_if(names.begin(), names.end(), [&](const auto& p) { return p.first == k; });
       if (it == names.end()) {
-        problems_.add(a.at, "the navigation mesh has no setting " + inQuotes(k) + hint(k, keys));
+        problems_.add(a.keyAt, "the navigation mesh has no setting " + inQuotes(k) + hint(k, keys));
         continue;
       }
       double v;
@@ -435,7 +435,7 @@ class Reader {
     for (const auto& [k, a] : s.attributes) {
       auto st = std::find_if(settings.begin(), settings.end(), [&](const Setting& x) { return x.key == k; });
       if (st == settings.end()) {
-        problems_.add(a.at, std::string("a ") + kindName(s.kind) + " has no setting " + inQuotes(k) + hint(k, keys) +
+        problems_.add(a.keyAt, std::string("a ") + kindName(s.kind) + " has no setting " + inQuotes(k) + hint(k, keys) +
                                 (keys.empty() ? "" : "; it takes " + joined(keys)));
         continue;
       }

@@ -104,7 +104,7 @@ TEST_P(GameMaps, EveryPointLiesOnSolidFloorThatTheChaserReachesFromTheStart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, GameMaps, ::testing::Values(GameMap{"rumah.map", "berdiri"}),
+INSTANTIATE_TEST_SUITE_P(Maps, GameMaps, ::testing::Values(GameMap{"rumah.map", "berdiri"}, GameMap{"labirin.map", "mulai"}),
                          [](const auto& info) { return fs::path(info.param.file).stem().string(); });
 
 }  // namespace

@@ -15,27 +15,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-
-// The game's resource folder with an empty scene to place a template in.
-class GameFolder {
- public:
-  GameFolder() {
-    root_ = fs::temp_directory_path() / ("levelmap-game-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "scenes");
-    for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes" && e.path().filename() != "navmesh")
-        fs::create_symlink(e.path(), root_ / e.path().filename());
-    std::ofstream(root_ / "scenes" / "uji.json") << "{\"objects\": []}\n";
-  }
-  ~GameFolder() { fs::remove_all(root_); }
-  std::string root() const { return root_.string(); }
-
- private:
-  fs::path root_;
-};
+using maptest::assets;
+using maptest::GameFolder;
 
 std::optional<levelmap::Output> buildMap(const fs::path& file, std::vector<std::string>& problems) {
   std::ifstream in(file);

@@ -47,6 +47,31 @@ class Folder {
   fs::path root_;
 };
 
+// The game's own resource folder.
+inline const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
+
+// The game's resource folder, its scenes replaced by one empty scene "uji" to place templates
+// in (and no navigation cache, so nothing is read from or written to the real one).
+class GameFolder {
+ public:
+  GameFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() /
+            ("levelmap-game-" + std::string(info->test_suite_name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "scenes");
+    for (const auto& e : fs::directory_iterator(assets))
+      if (e.path().filename() != "scenes" && e.path().filename() != "navmesh")
+        fs::create_symlink(e.path(), root_ / e.path().filename());
+    std::ofstream(root_ / "scenes" / "uji.json") << "{\"objects\": []}\n";
+  }
+  ~GameFolder() { fs::remove_all(root_); }
+  std::string root() const { return root_.string(); }
+
+ private:
+  fs::path root_;
+};
+
 // The header every small test map starts with.
 inline std::string header(const std::string& extra = "") {
   return "template peta_uji\n"

@@ -225,6 +225,10 @@ TEST(MapBuilder, MistakesOfTheWholeMapAreNamed) {
            Case{"a template with a turn of its own", base + "k place template=miring\n", "####\n#1k#\n####\n",
                 "uji.map:12:18: the template \"miring\" has a rotation on its root object; a placed template is "
                 "built around its own origin"},
+           Case{"a template that refers to its own objects", base + "k place template=lentera\n", "####\n#1k#\n####\n",
+                "uji.map:12:18: the template \"lentera\" refers to its own object \"Lentera/Api\"; a map writes its "
+                "objects under new names, so only templates without references between their own objects can be "
+                "placed by a map (place this one in the scene)"},
            Case{"an animation that does not exist", base + "L light animation=kedipp\n", "####\n#1L#\n####\n",
                 "uji.map:12:19: no animation \"kedipp\" in animation/; did you mean \"kedip\"?"},
        }) {

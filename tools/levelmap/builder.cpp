@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -222,6 +223,12 @@ class Builder {
                                   ", which is not in textures/" + hint(mat.texture, textures));
     }
     for (const auto& [text, s] : m_.legend) {
+      if (s.kind == Kind::Window && !(sillOf(s) < headOf(s) && headOf(s) <= m_.height))
+        problems_.add(s.at, "the window " + inQuotes(text) + " needs its sill below its head and its head at most " +
+                                "the walls' height (" + fmt::format("{}", m_.height) + " m)");
+      if (s.kind == Kind::Door && doorHeightOf(s) > m_.height)
+        problems_.add(s.at, "the door " + inQuotes(text) + " is higher than the walls (" + fmt::format("{}", m_.height) +
+                                " m)");
       if (s.kind == Kind::Place) templateJson(s.get("template"), s.find("template")->at);
       if (s.kind == Kind::Light && s.find("fixture")) templateJson(s.get("fixture"), s.find("fixture")->at);
       if (s.kind == Kind::Light && s.find("animation")) {
@@ -247,7 +254,7 @@ class Builder {
     }
     std::vector<std::string> issues;
     std::optional<Json> json = engine::data::parseJsonText(*content, issues);
-    if (!json || !json->is_object() || !json->contains("name")) {
+    if (!json || !json->is_object() || !json->contains("name") || !(*json)["name"].is_string()) {
       problems_.add(at, "the template " + inQuotes(name) + " (" + file +
                             ") is not an object with a name; lamplight --validate says why");
       return slot;
@@ -258,8 +265,44 @@ class Builder {
                               " on its root object; a placed template is built around its own origin");
         return slot;
       }
+    if (const std::string why = selfReference(*json, (*json)["name"].get<std::string>()); !why.empty()) {
+      problems_.add(at, "the template " + inQuotes(name) + " " + why +
+                            "; a map writes its objects under new names, so only templates without references "
+                            "between their own objects can be placed by a map (place this one in the scene)");
+      return slot;
+    }
     slot = std::move(json);
     return slot;
+  }
+
+  // What in a template would not survive being written under another name: component ids, and
+  // references by path to its own objects. "" when there is nothing.
+  static std::string selfReference(const Json& object, const std::string& root) {
+    std::function<std::string(const Json&)> inValue = [&](const Json& v) -> std::string {
+      if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if (s == root || s.rfind(root + "/", 0) == 0) return "refers to its own object " + inQuotes(s);
+      } else if (v.is_object()) {
+        if (v.contains("id")) return "refers to the component id " + inQuotes(v["id"].dump());
+        for (const auto& [k, e] : v.items())
+          if (std::string why = inValue(e); !why.empty()) return why;
+      } else if (v.is_array()) {
+        for (const Json& e : v)
+          if (std::string why = inValue(e); !why.empty()) return why;
+      }
+      return "";
+    };
+    if (object.contains("components") && object["components"].is_array())
+      for (const Json& c : object["components"]) {
+        if (!c.is_object()) continue;
+        if (c.contains("id")) return "gives a component the id " + inQuotes(c["id"].dump());
+        if (c.contains("fields"))
+          if (std::string why = inValue(c["fields"]); !why.empty()) return why;
+      }
+    if (object.contains("children") && object["children"].is_array())
+      for (const Json& child : object["children"])
+        if (std::string why = selfReference(child, root); !why.empty()) return why;
+    return "";
   }
 
   // ---- rooms -------------------------------------------------------------------------------

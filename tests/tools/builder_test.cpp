@@ -158,7 +158,7 @@ TEST(MapBuilder, NamedPointsSitWhereTheMapDrawsThem) {
   EXPECT_FALSE(child(*points, "titik1")->contains("rotation"));
 }
 
-TEST(MapBuilder, PlacedTemplatesAreWrittenInPlaceWithTheirComponents) {
+TEST(MapBuilder, PlacesTemplatesByNameWhereTheMapDrawsThem) {
   Folder folder;
   const auto b = build(header() +
                            "legend\n# wall\n. floor\n1 room name=Kamar\nk place template=kursi facing=east\n"
@@ -176,7 +176,8 @@ TEST(MapBuilder, PlacedTemplatesAreWrittenInPlaceWithTheirComponents) {
   EXPECT_EQ((*first)["position"], Json::parse("[1.25, 0, -0.75]"));
   EXPECT_EQ((*second)["position"], Json::parse("[2.25, 0, -0.75]"));
   EXPECT_EQ((*first)["rotation"], Json::parse("[0, 90, 0]"));
-  EXPECT_EQ((*first)["components"][0]["type"], "BoxCollider");
+  EXPECT_EQ((*first)["template"], "kursi");
+  EXPECT_FALSE(first->contains("components"));
 }
 
 TEST(MapBuilder, LongRoomsAreCutIntoChunksWithNumberedMeshes) {
@@ -223,12 +224,8 @@ TEST(MapBuilder, MistakesOfTheWholeMapAreNamed) {
            Case{"a template that does not exist", base + "k place template=kurs\n", "####\n#1k#\n####\n",
                 "uji.map:12:18: no template \"kurs\" in templates/; did you mean \"kursi\"?"},
            Case{"a template with a turn of its own", base + "k place template=miring\n", "####\n#1k#\n####\n",
-                "uji.map:12:18: the template \"miring\" has a rotation on its root object; a placed template is "
-                "built around its own origin"},
-           Case{"a template that refers to its own objects", base + "k place template=lentera\n", "####\n#1k#\n####\n",
-                "uji.map:12:18: the template \"lentera\" refers to its own object \"Lentera/Api\"; a map writes its "
-                "objects under new names, so only templates without references between their own objects can be "
-                "placed by a map (place this one in the scene)"},
+                "uji.map:12:18: the template \"miring\" has a rotation on its root object, which the map's "
+                "placement would replace; build the template around its own origin"},
            Case{"an animation that does not exist", base + "L light animation=kedipp\n", "####\n#1L#\n####\n",
                 "uji.map:12:19: no animation \"kedipp\" in animation/; did you mean \"kedip\"?"},
        }) {

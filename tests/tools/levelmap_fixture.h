@@ -34,8 +34,6 @@ class Folder {
     write("animation/kedip.json", "{}");
     write("templates/kursi.json", R"({"name": "Kursi", "components": [{"type": "BoxCollider"}]})");
     write("templates/miring.json", R"({"name": "Miring", "rotation": [0, 30, 0]})");
-    write("templates/lentera.json", R"({"name": "Lentera", "components": [{"type": "Probe", "fields": {"target": "Lentera/Api"}}],
-                                        "children": [{"name": "Api"}]})");
   }
   ~Folder() { fs::remove_all(root_); }
   void write(const std::string& relative, const std::string& content) const {

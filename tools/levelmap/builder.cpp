@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -262,47 +261,12 @@ class Builder {
     for (const char* key : {"position", "rotation"})
       if (json->contains(key)) {
         problems_.add(at, "the template " + inQuotes(name) + " has a " + key +
-                              " on its root object; a placed template is built around its own origin");
+                              " on its root object, which the map's placement would replace; build the template "
+                              "around its own origin");
         return slot;
       }
-    if (const std::string why = selfReference(*json, (*json)["name"].get<std::string>()); !why.empty()) {
-      problems_.add(at, "the template " + inQuotes(name) + " " + why +
-                            "; a map writes its objects under new names, so only templates without references "
-                            "between their own objects can be placed by a map (place this one in the scene)");
-      return slot;
-    }
     slot = std::move(json);
     return slot;
-  }
-
-  // What in a template would not survive being written under another name: component ids, and
-  // references by path to its own objects. "" when there is nothing.
-  static std::string selfReference(const Json& object, const std::string& root) {
-    std::function<std::string(const Json&)> inValue = [&](const Json& v) -> std::string {
-      if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if (s == root || s.rfind(root + "/", 0) == 0) return "refers to its own object " + inQuotes(s);
-      } else if (v.is_object()) {
-        if (v.contains("id")) return "refers to the component id " + inQuotes(v["id"].dump());
-        for (const auto& [k, e] : v.items())
-          if (std::string why = inValue(e); !why.empty()) return why;
-      } else if (v.is_array()) {
-        for (const Json& e : v)
-          if (std::string why = inValue(e); !why.empty()) return why;
-      }
-      return "";
-    };
-    if (object.contains("components") && object["components"].is_array())
-      for (const Json& c : object["components"]) {
-        if (!c.is_object()) continue;
-        if (c.contains("id")) return "gives a component the id " + inQuotes(c["id"].dump());
-        if (c.contains("fields"))
-          if (std::string why = inValue(c["fields"]); !why.empty()) return why;
-      }
-    if (object.contains("children") && object["children"].is_array())
-      for (const Json& child : object["children"])
-        if (std::string why = selfReference(child, root); !why.empty()) return why;
-    return "";
   }
 
   // ---- rooms -------------------------------------------------------------------------------
@@ -737,22 +701,20 @@ class Builder {
       if (s.kind == Kind::Place) {
         Vec3 p = centre(run.box, s.find("height") ? std::stod(s.get("height")) : 0.0);
         if (const auto& t = templateJson(s.get("template"), s.find("template")->at))
-          children.push_back(placed(*t, s.find("name") ? nameOf(run, "") : t->at("name").get<std::string>(), p,
-                                    yawOf(s.get("facing"))));
+          children.push_back(placed(s.get("template"), s.find("name") ? nameOf(run, "") : t->at("name").get<std::string>(),
+                                    p, yawOf(s.get("facing"))));
       }
     }
     return {{"name", room.name}, {"children", std::move(children)}};
   }
 
-  // A template's object written in place (until scene files place templates by name): its root
-  // renamed and moved.
-  static Json placed(const Json& root, const std::string& name, const Vec3& position, double yaw) {
+  // A placement of the template `name` by name, its instance named and moved.
+  static Json placed(const std::string& name, const std::string& instance, const Vec3& position, double yaw) {
     Json out = Json::object();
-    out["name"] = name;
+    out["template"] = name;
+    out["name"] = instance;
     out["position"] = vec(position);
     if (rounded(yaw) != 0) out["rotation"] = vec({0, yaw, 0});
-    for (auto it = root.begin(); it != root.end(); ++it)
-      if (it.key() != "name") out[it.key()] = it.value();
     return out;
   }
 
@@ -798,7 +760,7 @@ class Builder {
     Json o = {{"name", nameOf(run, "Lampu")}, {"position", vec(centre(run.box, height))}, {"components", components}};
     if (s.find("fixture"))
       if (const auto& t = templateJson(s.get("fixture"), s.find("fixture")->at))
-        o["children"] = Json::array({placed(*t, t->at("name").get<std::string>(), {0, 0, 0}, 0)});
+        o["children"] = Json::array({placed(s.get("fixture"), t->at("name").get<std::string>(), {0, 0, 0}, 0)});
     return o;
   }
 

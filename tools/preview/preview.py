@@ -12,8 +12,8 @@ PNG per view and time:
 A view is NAME:CAMERA:TARGET (points as x,y,z). --light studio (the default) is a plain bright
 room to judge shapes; dark is the game's night; --flashlight adds the player's torch at the
 camera. Templates are written into the scene as objects (each at the origin unless given as
-NAME@x,y,z or NAME@x,y,z@yaw), the way a scene file carries them; --drop Plafon leaves out the
-ceilings, for a look from above.
+NAME@x,y,z or NAME@x,y,z@yaw), placed by name as a scene file places them; --drop Plafon hides
+the ceilings, for a look from above.
 """
 import argparse
 import json
@@ -50,24 +50,34 @@ def look_rotation(eye, target):
     return [round(pitch, 3), round(yaw, 3), 0]
 
 
-def dropped(obj, prefixes):
-    """The object without its descendants whose names begin with one of `prefixes`."""
-    if "children" in obj:
-        obj["children"] = [dropped(c, prefixes) for c in obj["children"]
-                           if not any(c["name"].startswith(p) for p in prefixes)]
-    return obj
+def hidden(obj, prefixes, path=""):
+    """Overrides that hide the objects below `obj` whose names begin with one of `prefixes`."""
+    out = []
+    for child in obj.get("children", []):
+        if "name" not in child:
+            continue
+        where = path + "/" + child["name"] if path else child["name"]
+        if any(child["name"].startswith(p) for p in prefixes):
+            out.append({"object": where, "active": False})
+        else:
+            out.extend(hidden(child, prefixes, where))
+    return out
 
 
 def placed(spec, drop):
     parts = spec.split("@")
     name = parts[0]
-    with open(os.path.join(ASSETS, "templates", name + ".json"), encoding="utf-8") as f:
-        obj = json.load(f)
+    placement = {"template": name}
     if len(parts) > 1:
-        obj["position"] = point(parts[1])
+        placement["position"] = point(parts[1])
     if len(parts) > 2:
-        obj["rotation"] = [0, float(parts[2]), 0]
-    return dropped(obj, drop)
+        placement["rotation"] = [0, float(parts[2]), 0]
+    if drop:
+        with open(os.path.join(ASSETS, "templates", name + ".json"), encoding="utf-8") as f:
+            overrides = hidden(json.load(f), drop)
+        if overrides:
+            placement["overrides"] = overrides
+    return placement
 
 
 def scene(args, eye, target):
@@ -100,7 +110,7 @@ def main():
     p.add_argument("--view", type=view, action="append", help="NAME:x,y,z:x,y,z (camera, target)")
     p.add_argument("--light", choices=["studio", "dark"], default="studio")
     p.add_argument("--flashlight", action="store_true")
-    p.add_argument("--drop", action="append", default=[], help="leave out objects whose names begin so (Plafon)")
+    p.add_argument("--drop", action="append", default=[], help="hide objects whose names begin so (Plafon)")
     p.add_argument("--play", action="append", default=[], help="OBJECT:STATE, an Animator state played at the start")
     p.add_argument("--times", default="0.3", help="seconds at which pictures are taken, comma-separated")
     p.add_argument("--size", default="960x540")

@@ -135,16 +135,16 @@ TEST(MapBuilder, NamedPointsSitWhereTheMapDrawsThem) {
   };
   // The origin is the corner of cell (1, 1): x grows east by columns, z grows north.
   for (const Case& c : {Case{"jam", {1.75 - 0.25, 1.9, -0.25}, 90},
-                        Case{"zona", {0.5, 1.0, -1.0}, 0},
-                        Case{"pintu", {3.25, 0, -0.75}, 90},
-                        Case{"lewat", {1.5, 0, -1.75}, 0},
-                        Case{"duduk", {1.25, 0.45, -1.25}, 180},
-                        Case{"titik1", {2.75, 0, -0.25}, 0},
-                        Case{"titik2", {2.75, 0, -1.25}, 0}}) {
+                        Case{"zona", {0.5, 1.0, -1.0}, 0}, Case{"pintu", {3.25, 0, -0.75}, 90},
+                        Case{"lewat", {1.5, 0, -1.75}, 0}, Case{"duduk", {1.25, 0.45, -1.25}, 180},
+                        Case{"titik1", {2.75, 0, -0.25}, 0}, Case{"titik2", {2.75, 0, -1.25}, 0}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(byName.count(c.name));
     const levelmap::Marker& m = byName[c.name];
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(m.position[static_cast<std::size_t>(i)], c.position[static_cast<std::size_t>(i)], 1e-9) << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(m.position[static_cast<std::size_t>(i)], c.position[static_cast<std::size_t>(i)],
+                  1e-9)
+          << i;
     EXPECT_EQ(m.yaw, c.yaw);
   }
   ASSERT_TRUE(byName["zona"].size);
@@ -160,10 +160,11 @@ TEST(MapBuilder, NamedPointsSitWhereTheMapDrawsThem) {
 
 TEST(MapBuilder, PlacesTemplatesByNameWhereTheMapDrawsThem) {
   Folder folder;
-  const auto b = build(header() +
-                           "legend\n# wall\n. floor\n1 room name=Kamar\nk place template=kursi facing=east\n"
-                           "grid\n######\n#1k.k#\n######\nend\n",
-                       folder);
+  const auto b =
+      build(header() +
+                "legend\n# wall\n. floor\n1 room name=Kamar\nk place template=kursi facing=east\n"
+                "grid\n######\n#1k.k#\n######\nend\n",
+            folder);
   ASSERT_TRUE(b.output) << testing::PrintToString(b.problems);
   const Json t = templateOf(*b.output);
   const Json* room = child(t, "Kamar");
@@ -189,13 +190,15 @@ TEST(MapBuilder, LongRoomsAreCutIntoChunksWithNumberedMeshes) {
   ASSERT_TRUE(b.output) << testing::PrintToString(b.problems);
   // Chunks of a metre are two cells of the grid: the room's four cells from column 1 fall into
   // three of them.
-  for (const char* f : {"models/peta_uji/lorong_lantai_1.obj", "models/peta_uji/lorong_lantai_2.obj",
-                        "models/peta_uji/lorong_lantai_3.obj", "models/peta_uji/lorong_dinding_3.obj"})
+  for (const char* f :
+       {"models/peta_uji/lorong_lantai_1.obj", "models/peta_uji/lorong_lantai_2.obj",
+        "models/peta_uji/lorong_lantai_3.obj", "models/peta_uji/lorong_dinding_3.obj"})
     EXPECT_NE(maptest::file(*b.output, f), nullptr) << f;
   const Json t = templateOf(*b.output);
   const Json* room = child(t, "Lorong");
   ASSERT_NE(room, nullptr);
-  EXPECT_EQ((*child(*room, "Lantai_2"))["components"][0]["fields"]["mesh"], "peta_uji/lorong_lantai_2");
+  EXPECT_EQ((*child(*room, "Lantai_2"))["components"][0]["fields"]["mesh"],
+            "peta_uji/lorong_lantai_2");
 }
 
 TEST(MapBuilder, MistakesOfTheWholeMapAreNamed) {
@@ -206,27 +209,37 @@ TEST(MapBuilder, MistakesOfTheWholeMapAreNamed) {
   const std::string base = "# wall\n. floor\n1 room name=Kamar\n2 room name=Dapur\n";
   for (const Case& c : {
            Case{"a floor in no room", base, "####\n#..#\n####\n",
-                "uji.map:14:2: this floor (2 cells) is in no room: put a room symbol on it, or close it off with walls"},
+                "uji.map:14:2: this floor (2 cells) is in no room: put a room symbol on it, or "
+                "close it off with walls"},
            Case{"two rooms on one floor", base, "####\n#12#\n####\n",
-                "uji.map:14:3: the rooms \"Kamar\" (line 14, column 2) and \"Dapur\" share one floor; a wall or a door "
+                "uji.map:14:3: the rooms \"Kamar\" (line 14, column 2) and \"Dapur\" share one "
+                "floor; a wall or a door "
                 "between them is missing"},
            Case{"one room in two places", base, "#####\n#1#1#\n#####\n",
-                "uji.map:14:4: the room \"Kamar\" is drawn in two places that do not meet; give each its own room "
+                "uji.map:14:4: the room \"Kamar\" is drawn in two places that do not meet; give "
+                "each its own room "
                 "symbol, or join them"},
            Case{"a point drawn twice", base + "m marker name=hp\n", "#####\n#1mm#\n#m..#\n#####\n",
-                "uji.map:16:2: the point \"hp\" (the symbol \"m\") is drawn here and at line 15, column 3; give each "
+                "uji.map:16:2: the point \"hp\" (the symbol \"m\") is drawn here and at line 15, "
+                "column 3; give each "
                 "place its own symbol, or put # in the name to number them"},
-           Case{"a thing that is no rectangle", base + "k place template=kursi\n", "####\n#1k#\n#kk#\n####\n",
+           Case{"a thing that is no rectangle", base + "k place template=kursi\n",
+                "####\n#1k#\n#kk#\n####\n",
                 "uji.map:15:3: the cells of \"k\" (place) that meet here do not fill a rectangle"},
            Case{"a door in the open", base + "K door name=pintu\n", "#####\n#1K.#\n#...#\n#####\n",
-                "uji.map:15:3: cannot tell which way the door \"pintu\" faces (no walls on two opposite sides); give "
+                "uji.map:15:3: cannot tell which way the door \"pintu\" faces (no walls on two "
+                "opposite sides); give "
                 "it facing="},
-           Case{"a template that does not exist", base + "k place template=kurs\n", "####\n#1k#\n####\n",
+           Case{"a template that does not exist", base + "k place template=kurs\n",
+                "####\n#1k#\n####\n",
                 "uji.map:12:18: no template \"kurs\" in templates/; did you mean \"kursi\"?"},
-           Case{"a template with a turn of its own", base + "k place template=miring\n", "####\n#1k#\n####\n",
-                "uji.map:12:18: the template \"miring\" has a rotation on its root object, which the map's "
+           Case{"a template with a turn of its own", base + "k place template=miring\n",
+                "####\n#1k#\n####\n",
+                "uji.map:12:18: the template \"miring\" has a rotation on its root object, which "
+                "the map's "
                 "placement would replace; build the template around its own origin"},
-           Case{"an animation that does not exist", base + "L light animation=kedipp\n", "####\n#1L#\n####\n",
+           Case{"an animation that does not exist", base + "L light animation=kedipp\n",
+                "####\n#1L#\n####\n",
                 "uji.map:12:19: no animation \"kedipp\" in animation/; did you mean \"kedip\"?"},
        }) {
     SCOPED_TRACE(c.what);
@@ -234,25 +247,30 @@ TEST(MapBuilder, MistakesOfTheWholeMapAreNamed) {
     const auto b = build(header() + "legend\n" + c.legend + "grid\n" + c.grid + "end\n", folder);
     EXPECT_FALSE(b.output);
     EXPECT_NE(std::find(b.problems.begin(), b.problems.end(), c.expected), b.problems.end())
-        << "got:\n" << testing::PrintToString(b.problems);
+        << "got:\n"
+        << testing::PrintToString(b.problems);
   }
 }
 
 TEST(MapBuilder, MaterialsNameTexturesOfTheFolderAndRoomsNeedTheirMaterials) {
   Folder folder;
-  const auto b = build("template peta_uji\nmaterial kayu texture=plank\nfloor kayu\n"
-                       "legend\n# wall\n1 room name=Kamar\ngrid\n###\n#1#\n###\nend\n",
-                       folder);
+  const auto b = build(
+      "template peta_uji\nmaterial kayu texture=plank\nfloor kayu\n"
+      "legend\n# wall\n1 room name=Kamar\ngrid\n###\n#1#\n###\nend\n",
+      folder);
   EXPECT_FALSE(b.output);
-  for (const char* expected :
-       {"uji.map:2:10: the material \"kayu\" names the texture \"plank\", which is not in textures/; did you mean "
-        "\"planks\"?",
-        "uji.map:6:1: the room \"Kamar\" has no wall material: give it wall=NAME, or the map a header line \"wall "
-        "NAME\"",
-        "uji.map:6:1: the room \"Kamar\" has no ceiling material: give it ceiling=NAME, or the map a header line "
-        "\"ceiling NAME\""})
+  for (const char* expected : {"uji.map:2:10: the material \"kayu\" names the texture \"plank\", "
+                               "which is not in textures/; did you mean "
+                               "\"planks\"?",
+                               "uji.map:6:1: the room \"Kamar\" has no wall material: give it "
+                               "wall=NAME, or the map a header line \"wall "
+                               "NAME\"",
+                               "uji.map:6:1: the room \"Kamar\" has no ceiling material: give it "
+                               "ceiling=NAME, or the map a header line "
+                               "\"ceiling NAME\""})
     EXPECT_NE(std::find(b.problems.begin(), b.problems.end(), expected), b.problems.end())
-        << expected << "\ngot:\n" << testing::PrintToString(b.problems);
+        << expected << "\ngot:\n"
+        << testing::PrintToString(b.problems);
 }
 
 }  // namespace

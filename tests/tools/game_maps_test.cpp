@@ -24,7 +24,8 @@ std::optional<levelmap::Output> buildMap(const fs::path& file, std::vector<std::
   text << in.rdbuf();
   levelmap::Problems p(file.string());
   std::optional<levelmap::Output> out;
-  if (auto map = levelmap::readMap(text.str(), file.string(), p)) out = levelmap::build(*map, engine::Resources(assets.string()), p);
+  if (auto map = levelmap::readMap(text.str(), file.string(), p))
+    out = levelmap::build(*map, engine::Resources(assets.string()), p);
   problems = p.lines();
   return out;
 }
@@ -76,7 +77,9 @@ TEST_P(GameMaps, EveryPointLiesOnSolidFloorThatTheChaserReachesFromTheStart) {
     glm::vec3 onMesh;
     ASSERT_TRUE(nav.nearestPoint(floor, reach, 0.5f, onMesh)) << "no walkable floor near it";
     ASSERT_TRUE(agent->SetDestination(onMesh)) << "not reachable from " << start->name;
-    EXPECT_LT(glm::length(glm::vec2(agent->destination().x - onMesh.x, agent->destination().z - onMesh.z)), 0.05f);
+    EXPECT_LT(glm::length(
+                  glm::vec2(agent->destination().x - onMesh.x, agent->destination().z - onMesh.z)),
+              0.05f);
     if (m.kind == "place") continue;
     // A ray from above meets the floor (or something standing on it) at the point.
     const auto hit = physics.raycast(floor + glm::vec3(0, 1.5f, 0), {0, -1, 0}, 1.6f);
@@ -85,7 +88,11 @@ TEST_P(GameMaps, EveryPointLiesOnSolidFloorThatTheChaserReachesFromTheStart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, GameMaps, ::testing::Values(GameMap{"rumah.map", "berdiri"}, GameMap{"labirin.map", "mulai"}),
-                         [](const auto& info) { return fs::path(info.param.file).stem().string(); });
+INSTANTIATE_TEST_SUITE_P(Maps, GameMaps,
+                         ::testing::Values(GameMap{"rumah.map", "berdiri"},
+                                           GameMap{"labirin.map", "mulai"}),
+                         [](const auto& info) {
+                           return fs::path(info.param.file).stem().string();
+                         });
 
 }  // namespace

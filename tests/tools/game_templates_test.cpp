@@ -44,7 +44,8 @@ class GameTemplates : public ::testing::Test {
   }
   void frame() { engine_->step(1.0 / 60); }
   // Plays `state` from its start and calls `sample` after each frame for `seconds`.
-  void playFor(Animator& animator, const std::string& state, double seconds, const std::function<void(double)>& sample) {
+  void playFor(Animator& animator, const std::string& state, double seconds,
+               const std::function<void(double)>& sample) {
     animator.Play(state, 0, 0);
     for (double t = 1.0 / 60; t <= seconds + 1e-9; t += 1.0 / 60) {
       frame();
@@ -108,7 +109,8 @@ TEST_F(GameTemplates, TroktrokRunsStandsCrouchesAndStrikesReadably) {
   Range hips, spread;
   playFor(*animator, "diemsilat", 1.2, [&](double) {
     hips.add(at(t, "Pinggul").y);
-    spread.add(at(t, body + "/BahuKanan/SikuKanan/TanganKanan").x - at(t, body + "/BahuKiri/SikuKiri/TanganKiri").x);
+    spread.add(at(t, body + "/BahuKanan/SikuKanan/TanganKanan").x -
+               at(t, body + "/BahuKiri/SikuKiri/TanganKiri").x);
   });
   EXPECT_LT(hips.high, 0.85f);
   EXPECT_GT(spread.low, 0.9f);
@@ -121,9 +123,11 @@ TEST_F(GameTemplates, TroktrokRunsStandsCrouchesAndStrikesReadably) {
   };
   std::vector<Sample> blow;
   playFor(*animator, "mukul1", 1.1, [&](double time) {
-    blow.push_back({time, at(t, body + "/BahuKanan/SikuKanan/TanganKanan"), at(t, body + "/BahuKanan")});
+    blow.push_back(
+        {time, at(t, body + "/BahuKanan/SikuKanan/TanganKanan"), at(t, body + "/BahuKanan")});
   });
-  auto top = std::max_element(blow.begin(), blow.end(), [](const Sample& a, const Sample& b) { return a.hand.y < b.hand.y; });
+  auto top = std::max_element(blow.begin(), blow.end(),
+                              [](const Sample& a, const Sample& b) { return a.hand.y < b.hand.y; });
   EXPECT_GT(top->hand.y, at(t, body + "/Leher/Kepala").y);
   auto struck = std::find_if(top, blow.end(), [](const Sample& s) {
     return s.hand.y < s.shoulder.y && s.hand.z - s.shoulder.z > 0.3f;
@@ -144,8 +148,10 @@ TEST_F(GameTemplates, TheDoorStaysShutUntilItIsOpened) {
   // Seen from above, the leaf has swung about its hinge to stand across the opening's side, into
   // the room in front (+Z).
   const glm::vec3 flat(1, 0, 1);
-  const glm::vec3 open = (at(door, "Engsel/Daun") - at(door, "Engsel")) * flat, closed = (shut - at(door, "Engsel")) * flat;
-  const float degrees = glm::degrees(std::acos(glm::dot(glm::normalize(open), glm::normalize(closed))));
+  const glm::vec3 open = (at(door, "Engsel/Daun") - at(door, "Engsel")) * flat,
+                  closed = (shut - at(door, "Engsel")) * flat;
+  const float degrees =
+      glm::degrees(std::acos(glm::dot(glm::normalize(open), glm::normalize(closed))));
   EXPECT_GT(degrees, 80.0f);
   EXPECT_GT(open.z, 0.4f);
 }
@@ -233,8 +239,9 @@ TEST_F(GameTemplates, PartsSitWhereTheStoryLooksForThem) {
     c.check(make(c.name));
   }
   // Whatever is clicked has a collider of its own on its root, on the layer the ray sees.
-  for (const char* name : {"pintu", "papan", "kapak", "surat", "saklar", "jam_dinding", "jam_gede", "lonceng",
-                           "lauk_mie", "lauk_telur", "lauk_ayam", "lauk_ikan", "lauk_tempe", "lauk_sambal"}) {
+  for (const char* name :
+       {"pintu", "papan", "kapak", "surat", "saklar", "jam_dinding", "jam_gede", "lonceng",
+        "lauk_mie", "lauk_telur", "lauk_ayam", "lauk_ikan", "lauk_tempe", "lauk_sambal"}) {
     SCOPED_TRACE(name);
     SceneObject& o = make(name);
     EXPECT_NE(o.getComponent<Collider>(), nullptr);

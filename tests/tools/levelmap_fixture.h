@@ -8,10 +8,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "engine/render/mesh_data.h"
 #include "tools/levelmap/builder.h"
@@ -26,8 +25,8 @@ class Folder {
  public:
   Folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("levelmap-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(getpid()));
+    root_ = fs::temp_directory_path() / ("levelmap-" + std::string(info->test_suite_name()) + "-" +
+                                         info->name() + "-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     write("textures/planks.png", "not read, only looked for");
@@ -56,8 +55,8 @@ class GameFolder {
  public:
   GameFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("levelmap-game-" + std::string(info->test_suite_name()) + "-" + std::to_string(getpid()));
+    root_ = fs::temp_directory_path() / ("levelmap-game-" + std::string(info->test_suite_name()) +
+                                         "-" + std::to_string(getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "scenes");
     for (const auto& e : fs::directory_iterator(assets))
@@ -90,7 +89,8 @@ struct Built {
 inline Built build(const std::string& text, const Folder& folder) {
   levelmap::Problems problems("uji.map");
   Built b;
-  if (auto map = levelmap::readMap(text, "uji.map", problems)) b.output = levelmap::build(*map, folder.resources(), problems);
+  if (auto map = levelmap::readMap(text, "uji.map", problems))
+    b.output = levelmap::build(*map, folder.resources(), problems);
   b.problems = problems.lines();
   return b;
 }
@@ -113,7 +113,8 @@ inline std::map<std::string, double> areaByFacing(const std::string& objText) {
     const auto& b = mesh->vertices[mesh->indices[i + 1]];
     const auto& c = mesh->vertices[mesh->indices[i + 2]];
     const glm::vec3 n = a.normal;
-    const float area = glm::length(glm::cross(b.position - a.position, c.position - a.position)) / 2;
+    const float area =
+        glm::length(glm::cross(b.position - a.position, c.position - a.position)) / 2;
     const char* axis = std::abs(n.x) > 0.5f ? "x" : std::abs(n.y) > 0.5f ? "y" : "z";
     const float sign = n.x + n.y + n.z;
     out[std::string(sign > 0 ? "+" : "-") + axis] += area;

@@ -1,15 +1,17 @@
 // Writing outputs and telling whether the committed ones are current.
+#include "tools/levelmap/outputs.h"
+
 #include <gtest/gtest.h>
 
 #include "levelmap_fixture.h"
-#include "tools/levelmap/outputs.h"
 
 namespace {
 
 levelmap::Output sample() {
   levelmap::Output out;
   out.meshFolder = "models/peta";
-  out.files = {{"templates/peta.json", "{\"name\": \"Peta\"}\n"}, {"models/peta/kamar_lantai.obj", "v 0 0 0\n"}};
+  out.files = {{"templates/peta.json", "{\"name\": \"Peta\"}\n"},
+               {"models/peta/kamar_lantai.obj", "v 0 0 0\n"}};
   return out;
 }
 
@@ -19,7 +21,8 @@ TEST(MapOutputs, WritesWhatChangedAndRemovesMeshesTheMapNoLongerMakes) {
   std::vector<std::string> changed;
   std::string error;
   ASSERT_TRUE(levelmap::writeOutput(out, folder.root(), changed, error)) << error;
-  EXPECT_EQ(changed, (std::vector<std::string>{"templates/peta.json", "models/peta/kamar_lantai.obj"}));
+  EXPECT_EQ(changed,
+            (std::vector<std::string>{"templates/peta.json", "models/peta/kamar_lantai.obj"}));
   EXPECT_TRUE(levelmap::staleFiles(out, folder.root()).empty());
 
   // A second run changes nothing; a mesh left from an older map is removed, and only that.
@@ -27,7 +30,8 @@ TEST(MapOutputs, WritesWhatChangedAndRemovesMeshesTheMapNoLongerMakes) {
   changed.clear();
   ASSERT_TRUE(levelmap::writeOutput(out, folder.root(), changed, error)) << error;
   EXPECT_EQ(changed, (std::vector<std::string>{"models/peta/dapur_lantai.obj (removed)"}));
-  EXPECT_FALSE(maptest::fs::exists(maptest::fs::path(folder.root()) / "models/peta/dapur_lantai.obj"));
+  EXPECT_FALSE(
+      maptest::fs::exists(maptest::fs::path(folder.root()) / "models/peta/dapur_lantai.obj"));
 }
 
 TEST(MapOutputs, NamesEveryFileThatIsNotCurrent) {
@@ -37,14 +41,16 @@ TEST(MapOutputs, NamesEveryFileThatIsNotCurrent) {
     std::string expected;
   };
   for (const Case& c : {
-           Case{"a file edited by hand", [](const maptest::Folder& f) { f.write("templates/peta.json", "{}\n"); },
+           Case{"a file edited by hand",
+                [](const maptest::Folder& f) { f.write("templates/peta.json", "{}\n"); },
                 "templates/peta.json is not what the map makes"},
            Case{"a file deleted",
                 [](const maptest::Folder& f) {
                   maptest::fs::remove(maptest::fs::path(f.root()) / "models/peta/kamar_lantai.obj");
                 },
                 "models/peta/kamar_lantai.obj is missing"},
-           Case{"a mesh of an older map", [](const maptest::Folder& f) { f.write("models/peta/lama.obj", ""); },
+           Case{"a mesh of an older map",
+                [](const maptest::Folder& f) { f.write("models/peta/lama.obj", ""); },
                 "models/peta/lama.obj is no longer made by the map"},
        }) {
     SCOPED_TRACE(c.what);

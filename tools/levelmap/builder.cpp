@@ -53,13 +53,13 @@ Json vec(const Vec3& v) { return Json::array({number(v[0]), number(v[1]), number
 std::string text(double v) { return fmt::format("{}", rounded(v)); }
 
 bool roomy(Kind k) {
-  return k == Kind::Floor || k == Kind::Room || k == Kind::Marker || k == Kind::Area || k == Kind::Light ||
-         k == Kind::Place;
+  return k == Kind::Floor || k == Kind::Room || k == Kind::Marker || k == Kind::Area ||
+         k == Kind::Light || k == Kind::Place;
 }
 bool solid(Kind k) { return k == Kind::Wall || k == Kind::Window; }
 bool hasRuns(Kind k) {
-  return k == Kind::Marker || k == Kind::Area || k == Kind::Light || k == Kind::Place || k == Kind::Door ||
-         k == Kind::Window;
+  return k == Kind::Marker || k == Kind::Area || k == Kind::Light || k == Kind::Place ||
+         k == Kind::Door || k == Kind::Window;
 }
 
 double yawOf(const std::string& facing) {
@@ -85,13 +85,14 @@ std::string fileName(const std::string& name) {
 }
 
 enum Surface { FloorSurface = 0, WallSurface = 1, CeilingSurface = 2 };
-const char* surfaceName(int s) { return s == FloorSurface ? "Lantai" : s == WallSurface ? "Dinding" : "Plafon"; }
+const char* surfaceName(int s) {
+  return s == FloorSurface ? "Lantai" : s == WallSurface ? "Dinding" : "Plafon";
+}
 
 struct Room {
   std::string name;
   const Symbol* symbol = nullptr;
   std::string floor, wall, ceiling;  // material names
-  int firstCell = 0;
 };
 
 // A rectangle of cells, inclusive.
@@ -117,7 +118,8 @@ struct Quad {
 };
 
 const std::array<Vec3, 6>& normals() {
-  static const std::array<Vec3, 6> n = {{{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}}};
+  static const std::array<Vec3, 6> n = {
+      {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}}};
   return n;
 }
 enum Normal { PlusZ = 0, MinusZ, PlusX, MinusX, PlusY, MinusY };
@@ -134,7 +136,11 @@ struct GroupKey {
 class Builder {
  public:
   Builder(const LevelMap& map, const engine::Resources& resources, Problems& problems)
-      : m_(map), res_(resources), problems_(problems), start_(problems.lines().size()), cols_(map.columns),
+      : m_(map),
+        res_(resources),
+        problems_(problems),
+        start_(problems.lines().size()),
+        cols_(map.columns),
         rows_(map.rows()) {}
 
   std::optional<Output> run() {
@@ -155,14 +161,15 @@ class Builder {
       root["components"] = Json::array({{{"type", "NavMeshSettings"}, {"fields", fields}}});
     }
     Json children = Json::array();
-    for (std::size_t i = 0; i < rooms_.size(); ++i) children.push_back(roomObject(static_cast<int>(i), out));
+    for (std::size_t i = 0; i < rooms_.size(); ++i)
+      children.push_back(roomObject(static_cast<int>(i), out));
     children.push_back(solidsObject());
     children.push_back(markersObject(out));
     root["children"] = std::move(children);
     if (failed()) return std::nullopt;
     uniqueNames(root);
-    out.files.insert(out.files.begin(),
-                     {"templates/" + m_.templateName + ".json", engine::data::jsonText(root, 100) + "\n"});
+    out.files.insert(out.files.begin(), {"templates/" + m_.templateName + ".json",
+                                         engine::data::jsonText(root, 100) + "\n"});
     return out;
   }
 
@@ -192,8 +199,12 @@ class Builder {
     return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
   }
 
-  double sillOf(const Symbol& s) const { return s.find("sill") ? std::stod(s.get("sill")) : m_.sill; }
-  double headOf(const Symbol& s) const { return s.find("head") ? std::stod(s.get("head")) : m_.head; }
+  double sillOf(const Symbol& s) const {
+    return s.find("sill") ? std::stod(s.get("sill")) : m_.sill;
+  }
+  double headOf(const Symbol& s) const {
+    return s.find("head") ? std::stod(s.get("head")) : m_.head;
+  }
   double doorHeightOf(const Symbol& s) const {
     return s.find("height") ? std::stod(s.get("height")) : m_.doorHeight;
   }
@@ -204,10 +215,14 @@ class Builder {
     if (!s) return {};
     const double h = m_.height;
     switch (s->kind) {
-      case Kind::Wall: return {{0, h}};
-      case Kind::Window: return {{0, sillOf(*s)}, {headOf(*s), h}};
-      case Kind::Door: return {{std::min(doorHeightOf(*s), h), h}};
-      default: return {};
+      case Kind::Wall:
+        return {{0, h}};
+      case Kind::Window:
+        return {{0, sillOf(*s)}, {headOf(*s), h}};
+      case Kind::Door:
+        return {{std::min(doorHeightOf(*s), h), h}};
+      default:
+        return {};
     }
   }
 
@@ -217,23 +232,28 @@ class Builder {
     const std::vector<std::string> textures = res_.list("textures", ".png");
     for (const auto& [name, mat] : m_.materials) {
       if (mat.texture.empty()) continue;
-      if (!res_.exists("textures/" + mat.texture + ".png") && !res_.exists("textures/" + mat.texture + ".jpg"))
-        problems_.add(mat.at, "the material " + inQuotes(name) + " names the texture " + inQuotes(mat.texture) +
-                                  ", which is not in textures/" + hint(mat.texture, textures));
+      if (!res_.exists("textures/" + mat.texture + ".png") &&
+          !res_.exists("textures/" + mat.texture + ".jpg"))
+        problems_.add(mat.at, "the material " + inQuotes(name) + " names the texture " +
+                                  inQuotes(mat.texture) + ", which is not in textures/" +
+                                  hint(mat.texture, textures));
     }
     for (const auto& [text, s] : m_.legend) {
       if (s.kind == Kind::Window && !(sillOf(s) < headOf(s) && headOf(s) <= m_.height))
-        problems_.add(s.at, "the window " + inQuotes(text) + " needs its sill below its head and its head at most " +
+        problems_.add(s.at, "the window " + inQuotes(text) +
+                                " needs its sill below its head and its head at most " +
                                 "the walls' height (" + fmt::format("{}", m_.height) + " m)");
       if (s.kind == Kind::Door && doorHeightOf(s) > m_.height)
-        problems_.add(s.at, "the door " + inQuotes(text) + " is higher than the walls (" + fmt::format("{}", m_.height) +
-                                " m)");
+        problems_.add(s.at, "the door " + inQuotes(text) + " is higher than the walls (" +
+                                fmt::format("{}", m_.height) + " m)");
       if (s.kind == Kind::Place) templateJson(s.get("template"), s.find("template")->at);
-      if (s.kind == Kind::Light && s.find("fixture")) templateJson(s.get("fixture"), s.find("fixture")->at);
+      if (s.kind == Kind::Light && s.find("fixture"))
+        templateJson(s.get("fixture"), s.find("fixture")->at);
       if (s.kind == Kind::Light && s.find("animation")) {
         const std::string& name = s.get("animation");
         if (!res_.exists("animation/" + name + ".json"))
-          problems_.add(s.find("animation")->at, "no animation " + inQuotes(name) + " in animation/" +
+          problems_.add(s.find("animation")->at, "no animation " + inQuotes(name) +
+                                                     " in animation/" +
                                                      hint(name, res_.list("animation")));
       }
     }
@@ -248,7 +268,8 @@ class Builder {
     const std::string file = "templates/" + name + ".json";
     std::optional<std::string> content = res_.readFile(file);
     if (!content) {
-      problems_.add(at, "no template " + inQuotes(name) + " in templates/" + hint(name, res_.list("templates")));
+      problems_.add(at, "no template " + inQuotes(name) + " in templates/" +
+                            hint(name, res_.list("templates")));
       return slot;
     }
     std::vector<std::string> issues;
@@ -260,9 +281,11 @@ class Builder {
     }
     for (const char* key : {"position", "rotation"})
       if (json->contains(key)) {
-        problems_.add(at, "the template " + inQuotes(name) + " has a " + key +
-                              " on its root object, which the map's placement would replace; build the template "
-                              "around its own origin");
+        problems_.add(
+            at,
+            "the template " + inQuotes(name) + " has a " + key +
+                " on its root object, which the map's placement would replace; build the template "
+                "around its own origin");
         return slot;
       }
     slot = std::move(json);
@@ -274,7 +297,6 @@ class Builder {
   void findRooms() {
     room_.assign(static_cast<std::size_t>(cols_ * rows_), -1);
     std::vector<int> region(room_.size(), -1);
-    std::map<const Symbol*, int> roomOfSymbol;
     std::map<const Symbol*, int> firstRegionOfSymbol;
     int regions = 0;
     for (int r = 0; r < rows_; ++r)
@@ -294,35 +316,39 @@ class Builder {
             labelCell = cell;
           } else if (s != label && !clash) {
             clash = true;
-            problems_.add(placeOf(cell), "the rooms " + inQuotes(label->get("name")) + " (" + where(labelCell) +
-                                             ") and " + inQuotes(s->get("name")) +
-                                             " share one floor; a wall or a door between them is missing");
+            problems_.add(placeOf(cell),
+                          "the rooms " + inQuotes(label->get("name")) + " (" + where(labelCell) +
+                              ") and " + inQuotes(s->get("name")) +
+                              " share one floor; a wall or a door between them is missing");
           }
         }
         if (!label) {
-          problems_.add(placeOf(cells.front()),
-                        "this floor (" + std::to_string(cells.size()) +
-                            " cells) is in no room: put a room symbol on it, or close it off with walls");
+          problems_.add(
+              placeOf(cells.front()),
+              "this floor (" + std::to_string(cells.size()) +
+                  " cells) is in no room: put a room symbol on it, or close it off with walls");
           continue;
         }
         if (clash) continue;
         if (auto seen = firstRegionOfSymbol.find(label); seen != firstRegionOfSymbol.end()) {
-          problems_.add(placeOf(labelCell), "the room " + inQuotes(label->get("name")) +
-                                                " is drawn in two places that do not meet; give each its own room "
-                                                "symbol, or join them");
+          problems_.add(placeOf(labelCell),
+                        "the room " + inQuotes(label->get("name")) +
+                            " is drawn in two places that do not meet; give each its own room "
+                            "symbol, or join them");
           continue;
         }
         firstRegionOfSymbol[label] = id;
         const int roomIndex = static_cast<int>(rooms_.size());
-        rooms_.push_back(makeRoom(*label, cells.front()));
+        rooms_.push_back(makeRoom(*label));
         for (int cell : cells) room_[static_cast<std::size_t>(cell)] = roomIndex;
       }
     std::map<std::string, const Room*> byName;
     for (const Room& room : rooms_) {
       auto [it, fresh] = byName.emplace(room.name, &room);
       if (!fresh)
-        problems_.add(room.symbol->at, "two rooms are named " + inQuotes(room.name) + "; room names are object names "
-                                                                                  "and must differ");
+        problems_.add(room.symbol->at, "two rooms are named " + inQuotes(room.name) +
+                                           "; room names are object names "
+                                           "and must differ");
     }
   }
 
@@ -348,17 +374,17 @@ class Builder {
     return cells;
   }
 
-  Room makeRoom(const Symbol& s, int firstCell) {
+  Room makeRoom(const Symbol& s) {
     Room room;
     room.name = s.get("name");
     room.symbol = &s;
-    room.firstCell = firstCell;
     room.floor = s.get("floor", m_.floorMaterial);
     room.wall = s.get("wall", m_.wallMaterial);
     room.ceiling = s.get("ceiling", m_.ceilingMaterial);
     auto need = [&](const std::string& material, const char* what) {
       if (material.empty())
-        problems_.add(s.at, "the room " + inQuotes(room.name) + " has no " + what + " material: give it " + what +
+        problems_.add(s.at, "the room " + inQuotes(room.name) + " has no " + what +
+                                " material: give it " + what +
                                 "=NAME, or the map a header line \"" + what + " NAME\"");
     };
     need(room.floor, "floor");
@@ -421,7 +447,8 @@ class Builder {
         run.index = ++counts[s];
         run.room = room_[static_cast<std::size_t>(index(c, r))];
         if (run.count != run.box.width() * run.box.depth())
-          problems_.add(m_.placeOf(c, r), "the cells of " + inQuotes(s->text) + " (" + kindName(s->kind) +
+          problems_.add(m_.placeOf(c, r), "the cells of " + inQuotes(s->text) + " (" +
+                                              kindName(s->kind) +
                                               ") that meet here do not fill a rectangle");
         runs_.push_back(run);
       }
@@ -433,10 +460,11 @@ class Builder {
       if (!key || s.get(key).find('#') != std::string::npos) continue;
       if (auto it = first.find(&s); it != first.end()) {
         if (run.index == 2)
-          problems_.add(m_.placeOf(run.box.c0, run.box.r0),
-                        "the point " + inQuotes(s.get(key)) + " (the symbol " + inQuotes(s.text) + ") is drawn here and at " +
-                            where(index(it->second->box.c0, it->second->box.r0)) +
-                            "; give each place its own symbol, or put # in the name to number them");
+          problems_.add(
+              m_.placeOf(run.box.c0, run.box.r0),
+              "the point " + inQuotes(s.get(key)) + " (the symbol " + inQuotes(s.text) +
+                  ") is drawn here and at " + where(index(it->second->box.c0, it->second->box.r0)) +
+                  "; give each place its own symbol, or put # in the name to number them");
       } else {
         first[&s] = &run;
       }
@@ -447,7 +475,8 @@ class Builder {
 
   // The setting that names the point a symbol makes under "Titik", or nullptr when it makes none.
   static const char* pointKey(const Symbol& s) {
-    if (s.kind == Kind::Marker || s.kind == Kind::Area || (s.kind == Kind::Door && s.find("name"))) return "name";
+    if (s.kind == Kind::Marker || s.kind == Kind::Area || (s.kind == Kind::Door && s.find("name")))
+      return "name";
     if (s.kind == Kind::Place && s.find("marker")) return "marker";
     return nullptr;
   }
@@ -457,9 +486,11 @@ class Builder {
   }
 
   // "lauk#" with the run's number; names without "#" as they are.
-  static std::string nameOf(const Run& run, const std::string& fallback, const std::string& key = "name") {
+  static std::string nameOf(const Run& run, const std::string& fallback,
+                            const std::string& key = "name") {
     std::string name = run.symbol->get(key, fallback);
-    if (auto hash = name.find('#'); hash != std::string::npos) name.replace(hash, 1, std::to_string(run.index));
+    if (auto hash = name.find('#'); hash != std::string::npos)
+      name.replace(hash, 1, std::to_string(run.index));
     return name;
   }
 
@@ -476,8 +507,9 @@ class Builder {
     if (b.depth() > b.width()) return 90.0;
     if (solid(kindAt(b.c0 - 1, b.r0)) && solid(kindAt(b.c1 + 1, b.r0))) return 0.0;
     if (solid(kindAt(b.c0, b.r0 - 1)) && solid(kindAt(b.c0, b.r1 + 1))) return 90.0;
-    problems_.add(m_.placeOf(b.c0, b.r0), "cannot tell which way the door " + inQuotes(s.get("name")) +
-                                              " faces (no walls on two opposite sides); give it facing=");
+    problems_.add(m_.placeOf(b.c0, b.r0),
+                  "cannot tell which way the door " + inQuotes(s.get("name")) +
+                      " faces (no walls on two opposite sides); give it facing=");
     return std::nullopt;
   }
 
@@ -493,7 +525,8 @@ class Builder {
   // The wall material of a filled cell's face towards a room: the wall symbol's own, else the
   // room's.
   std::string wallMaterial(const Symbol& s, int room) const {
-    return s.kind == Kind::Wall && s.find("material") ? s.get("material") : rooms_[static_cast<std::size_t>(room)].wall;
+    return s.kind == Kind::Wall && s.find("material") ? s.get("material")
+                                                      : rooms_[static_cast<std::size_t>(room)].wall;
   }
 
   void addQuad(const GroupKey& key, std::array<Vec3, 4> corners, int normal) {
@@ -501,8 +534,10 @@ class Builder {
     // Counter-clockwise seen from the side the normal points to.
     const Vec3 a = corners[0], b = corners[1], c = corners[2];
     const Vec3 e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const Vec3 cross{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
-    if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] < 0) std::reverse(corners.begin(), corners.end());
+    const Vec3 cross{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                     e1[0] * e2[1] - e1[1] * e2[0]};
+    if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] < 0)
+      std::reverse(corners.begin(), corners.end());
     const double tile = material(key.material).tile;
     Quad q;
     q.corners = corners;
@@ -525,7 +560,8 @@ class Builder {
     int normal, line;
     double y0, y1;
     bool operator<(const StripKey& o) const {
-      return std::tie(group, normal, line, y0, y1) < std::tie(o.group, o.normal, o.line, o.y0, o.y1);
+      return std::tie(group, normal, line, y0, y1) <
+             std::tie(o.group, o.normal, o.line, o.y0, o.y1);
     }
   };
   // Horizontal faces at one height, merged into rectangles.
@@ -551,15 +587,21 @@ class Builder {
         const Room& room = rooms_[static_cast<std::size_t>(home)];
         // Floors and ceilings of open cells; the horizontal faces of openings.
         if (roomy(s->kind) || s->kind == Kind::Door)
-          flats[{groupOf(home, FloorSurface, s->kind == Kind::Floor && s->find("material") ? s->get("material") : room.floor, c, r), PlusY, 0}]
+          flats[{groupOf(home, FloorSurface,
+                         s->kind == Kind::Floor && s->find("material") ? s->get("material")
+                                                                       : room.floor,
+                         c, r),
+                 PlusY, 0}]
               .insert(index(c, r));
         if (roomy(s->kind) && m_.ceiling)
           flats[{groupOf(home, CeilingSurface, room.ceiling, c, r), MinusY, h}].insert(index(c, r));
         const std::string wall = wallMaterial(*s, home);
         if (s->kind == Kind::Door && doorHeightOf(*s) < h)
-          flats[{groupOf(home, WallSurface, wall, c, r), MinusY, doorHeightOf(*s)}].insert(index(c, r));
+          flats[{groupOf(home, WallSurface, wall, c, r), MinusY, doorHeightOf(*s)}].insert(
+              index(c, r));
         if (s->kind == Kind::Window) {
-          if (sillOf(*s) > 0) flats[{groupOf(home, WallSurface, wall, c, r), PlusY, sillOf(*s)}].insert(index(c, r));
+          if (sillOf(*s) > 0)
+            flats[{groupOf(home, WallSurface, wall, c, r), PlusY, sillOf(*s)}].insert(index(c, r));
           flats[{groupOf(home, WallSurface, wall, c, r), MinusY, headOf(*s)}].insert(index(c, r));
         }
         if (!m_.ceiling && (solid(s->kind) || s->kind == Kind::Door))
@@ -570,8 +612,8 @@ class Builder {
         struct Side {
           int dc, dr, normal, line, along;
         };
-        for (Side side : {Side{0, -1, PlusZ, r, c}, Side{0, 1, MinusZ, r + 1, c}, Side{1, 0, PlusX, c + 1, r},
-                          Side{-1, 0, MinusX, c, r}}) {
+        for (Side side : {Side{0, -1, PlusZ, r, c}, Side{0, 1, MinusZ, r + 1, c},
+                          Side{1, 0, PlusX, c + 1, r}, Side{-1, 0, MinusX, c, r}}) {
           const int nc = c + side.dc, nr = r + side.dr;
           if (kindAt(nc, nr) == Kind::Void) continue;
           const int faces = room_[static_cast<std::size_t>(index(nc, nr))];
@@ -594,7 +636,8 @@ class Builder {
             }
             for (auto [y0, y1] : open) {
               if (y1 - y0 < 1e-9) continue;
-              strips[{groupOf(faces, WallSurface, wallMaterial(*s, faces), nc, nr), side.normal, side.line, y0, y1}]
+              strips[{groupOf(faces, WallSurface, wallMaterial(*s, faces), nc, nr), side.normal,
+                      side.line, y0, y1}]
                   .insert(side.along);
             }
           }
@@ -661,7 +704,8 @@ class Builder {
 
   static Json rendered(const std::string& name, const std::string& mesh, Json material) {
     return {{"name", name},
-            {"components", Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"material", material}}}}})}};
+            {"components", Json::array({{{"type", "MeshRenderer"},
+                                         {"fields", {{"mesh", mesh}, {"material", material}}}}})}};
   }
 
   Json roomObject(int roomIndex, Output& out) {
@@ -673,8 +717,9 @@ class Builder {
     std::map<std::string, int> totals;
     for (const auto& [key, quads] : groups_) {
       if (key.room != roomIndex) continue;
-      const std::string& usual =
-          key.surface == FloorSurface ? room.floor : key.surface == WallSurface ? room.wall : room.ceiling;
+      const std::string& usual = key.surface == FloorSurface  ? room.floor
+                                 : key.surface == WallSurface ? room.wall
+                                                              : room.ceiling;
       std::string base = surfaceName(key.surface);
       if (key.material != usual) base += "_" + key.material;
       named.push_back({&key, base});
@@ -688,10 +733,12 @@ class Builder {
       const std::string path = out.meshFolder + "/" + file + ".obj";
       for (const auto& [existing, content] : out.files)
         if (existing == path)
-          problems_.add(room.symbol->at, "two meshes would both be written to " + path +
-                                             "; give the rooms names that differ in more than punctuation");
+          problems_.add(room.symbol->at,
+                        "two meshes would both be written to " + path +
+                            "; give the rooms names that differ in more than punctuation");
       out.files.push_back({path, objText(groups_.at(*key))});
-      children.push_back(rendered(name, m_.templateName + "/" + file, materialJson(material(key->material))));
+      children.push_back(
+          rendered(name, m_.templateName + "/" + file, materialJson(material(key->material))));
     }
     for (const Run& run : runs_) {
       if (run.room != roomIndex) continue;
@@ -701,15 +748,18 @@ class Builder {
       if (s.kind == Kind::Place) {
         Vec3 p = centre(run.box, s.find("height") ? std::stod(s.get("height")) : 0.0);
         if (const auto& t = templateJson(s.get("template"), s.find("template")->at))
-          children.push_back(placed(s.get("template"), s.find("name") ? nameOf(run, "") : t->at("name").get<std::string>(),
-                                    p, yawOf(s.get("facing"))));
+          children.push_back(
+              placed(s.get("template"),
+                     s.find("name") ? nameOf(run, "") : t->at("name").get<std::string>(), p,
+                     yawOf(s.get("facing"))));
       }
     }
     return {{"name", room.name}, {"children", std::move(children)}};
   }
 
   // A placement of the template `name` by name, its instance named and moved.
-  static Json placed(const std::string& name, const std::string& instance, const Vec3& position, double yaw) {
+  static Json placed(const std::string& name, const std::string& instance, const Vec3& position,
+                     double yaw) {
     Json out = Json::object();
     out["template"] = name;
     out["name"] = instance;
@@ -724,7 +774,8 @@ class Builder {
     const bool alongX = run.box.width() >= run.box.depth();
     const double length = (alongX ? run.box.width() : run.box.depth()) * m_.cell;
     Json glass = {{"color", s.get("glass", "#070C16")}, {"emission", s.get("glow", "#0A1222")}};
-    Json frame = s.find("frame") ? materialJson(material(s.get("frame"))) : Json{{"color", "#2A2018"}};
+    Json frame =
+        s.find("frame") ? materialJson(material(s.get("frame"))) : Json{{"color", "#2A2018"}};
     auto bar = [&](const std::string& name, Vec3 position, Vec3 scale, const Json& mat) {
       Json b = rendered(name, "box", mat);
       Json o = {{"name", name}, {"position", vec(position)}, {"scale", vec(scale)}};
@@ -756,11 +807,15 @@ class Builder {
                    {"range", number(s.find("range") ? std::stod(s.get("range")) : 6.0)}};
     Json components = Json::array({{{"type", "Light"}, {"fields", fields}}});
     if (s.find("animation"))
-      components.push_back({{"type", "Animator"}, {"fields", {{"definition", s.get("animation")}}}});
-    Json o = {{"name", nameOf(run, "Lampu")}, {"position", vec(centre(run.box, height))}, {"components", components}};
+      components.push_back(
+          {{"type", "Animator"}, {"fields", {{"definition", s.get("animation")}}}});
+    Json o = {{"name", nameOf(run, "Lampu")},
+              {"position", vec(centre(run.box, height))},
+              {"components", components}};
     if (s.find("fixture"))
       if (const auto& t = templateJson(s.get("fixture"), s.find("fixture")->at))
-        o["children"] = Json::array({placed(s.get("fixture"), t->at("name").get<std::string>(), {0, 0, 0}, 0)});
+        o["children"] =
+            Json::array({placed(s.get("fixture"), t->at("name").get<std::string>(), {0, 0, 0}, 0)});
     return o;
   }
 
@@ -777,18 +832,22 @@ class Builder {
     const double h = m_.height;
     for (const Rect& b : rectangles(walls)) {
       const Vec3 size{b.width() * m_.cell, h, b.depth() * m_.cell};
-      children.push_back({{"name", "Dinding_" + std::to_string(++n)},
-                          {"position", vec(centre(b, h / 2))},
-                          {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", vec(size)}}}},
-                                                      {{"type", "NavObstacle"}, {"fields", {{"size", vec(size)}}}}})}});
+      children.push_back(
+          {{"name", "Dinding_" + std::to_string(++n)},
+           {"position", vec(centre(b, h / 2))},
+           {"components",
+            Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", vec(size)}}}},
+                         {{"type", "NavObstacle"}, {"fields", {{"size", vec(size)}}}}})}});
     }
     n = 0;
     for (const Rect& b : rectangles(floors)) {
       const Vec3 size{b.width() * m_.cell, 0.2, b.depth() * m_.cell};
-      children.push_back({{"name", "Lantai_" + std::to_string(++n)},
-                          {"position", vec(centre(b, -0.1))},
-                          {"components", Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", vec(size)}}}},
-                                                      {{"type", "NavSurface"}, {"fields", {{"size", vec(size)}}}}})}});
+      children.push_back(
+          {{"name", "Lantai_" + std::to_string(++n)},
+           {"position", vec(centre(b, -0.1))},
+           {"components",
+            Json::array({{{"type", "BoxCollider"}, {"fields", {{"size", vec(size)}}}},
+                         {{"type", "NavSurface"}, {"fields", {{"size", vec(size)}}}}})}});
     }
     return {{"name", "Padat"}, {"children", std::move(children)}};
   }
@@ -827,9 +886,9 @@ class Builder {
       mk.name = nameOf(run, "", key);
       if (auto [it, fresh] = names.emplace(mk.name, mk.at); !fresh) {
         if (s.get(key).find('#') != std::string::npos || run.index == 1)
-          problems_.add(mk.at, "two markers are named " + inQuotes(mk.name) + " (here and at line " +
-                                   std::to_string(it->second.line) + ", column " + std::to_string(it->second.column) +
-                                   ")");
+          problems_.add(mk.at, "two markers are named " + inQuotes(mk.name) +
+                                   " (here and at line " + std::to_string(it->second.line) +
+                                   ", column " + std::to_string(it->second.column) + ")");
         continue;
       }
       Json o = {{"name", mk.name}, {"position", vec(mk.position)}};
@@ -858,17 +917,21 @@ class Builder {
   // ---- mesh files --------------------------------------------------------------------------
 
   std::string objText(const std::vector<Quad>& quads) const {
-    std::string out = "# Made by tools/levelmap from " + m_.file + "; change the map, not this file.\n";
-    for (const Vec3& n : normals()) out += fmt::format("vn {} {} {}\n", text(n[0]), text(n[1]), text(n[2]));
+    std::string out =
+        "# Made by tools/levelmap from " + m_.file + "; change the map, not this file.\n";
+    for (const Vec3& n : normals())
+      out += fmt::format("vn {} {} {}\n", text(n[0]), text(n[1]), text(n[2]));
     for (const Quad& q : quads)
       for (std::size_t i = 0; i < 4; ++i) {
-        out += fmt::format("v {} {} {}\n", text(q.corners[i][0]), text(q.corners[i][1]), text(q.corners[i][2]));
+        out += fmt::format("v {} {} {}\n", text(q.corners[i][0]), text(q.corners[i][1]),
+                           text(q.corners[i][2]));
         out += fmt::format("vt {} {}\n", text(q.uv[i][0]), text(q.uv[i][1]));
       }
     for (std::size_t k = 0; k < quads.size(); ++k) {
       const std::size_t v = k * 4 + 1;
       const int n = quads[k].normal + 1;
-      out += fmt::format("f {0}/{0}/{4} {1}/{1}/{4} {2}/{2}/{4} {3}/{3}/{4}\n", v, v + 1, v + 2, v + 3, n);
+      out += fmt::format("f {0}/{0}/{4} {1}/{1}/{4} {2}/{2}/{4} {3}/{3}/{4}\n", v, v + 1, v + 2,
+                         v + 3, n);
     }
     return out;
   }
@@ -876,7 +939,8 @@ class Builder {
 
 }  // namespace
 
-std::optional<Output> build(const LevelMap& map, const engine::Resources& resources, Problems& problems) {
+std::optional<Output> build(const LevelMap& map, const engine::Resources& resources,
+                            Problems& problems) {
   const std::size_t before = problems.lines().size();
   std::optional<Output> out = Builder(map, resources, problems).run();
   if (problems.lines().size() != before) return std::nullopt;

@@ -15,11 +15,11 @@ namespace levelmap {
 // A named point of the map that the template holds as an empty object under "Titik".
 struct Marker {
   std::string name;
-  std::string kind;                      // "marker", "area", "door" or "place"
-  std::array<double, 3> position{};      // in the template's space
-  double yaw = 0;                        // degrees about Y, clockwise from north seen from above
+  std::string kind;                  // "marker", "area", "door" or "place"
+  std::array<double, 3> position{};  // in the template's space
+  double yaw = 0;                    // degrees about Y, clockwise from north seen from above
   std::optional<std::array<double, 3>> size;  // areas: the box the object is scaled to
-  Place at;                              // where the map draws it
+  Place at;                                   // where the map draws it
 };
 
 struct Output {
@@ -34,6 +34,7 @@ struct Output {
 // Builds the outputs of `map`. `resources` is the resource folder the template will live in: the
 // templates the map places, the textures of its materials and the animations of its lights are
 // looked up there. Returns nullopt when the map has problems (all of them in `problems`).
-std::optional<Output> build(const LevelMap& map, const engine::Resources& resources, Problems& problems);
+std::optional<Output> build(const LevelMap& map, const engine::Resources& resources,
+                            Problems& problems);
 
 }  // namespace levelmap

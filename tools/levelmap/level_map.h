@@ -37,9 +37,9 @@ class Problems {
 struct Material {
   std::string name;
   std::string color = "#FFFFFF";
-  std::string texture;            // a texture of the resource folder, "" for none
-  double tile = 1;                // metres per repeat of the texture
-  std::string emission;           // "" for none
+  std::string texture;   // a texture of the resource folder, "" for none
+  double tile = 1;       // metres per repeat of the texture
+  std::string emission;  // "" for none
   bool unlit = false;
   Place at;
 };
@@ -99,6 +99,7 @@ struct LevelMap {
 
 // Reads a map from its text. `file` names it in messages. Returns nullopt when the file has
 // problems (all of them in `problems`).
-std::optional<LevelMap> readMap(const std::string& text, const std::string& file, Problems& problems);
+std::optional<LevelMap> readMap(const std::string& text, const std::string& file,
+                                Problems& problems);
 
 }  // namespace levelmap

@@ -7,9 +7,10 @@
 //
 // Exit status: 0 done (or current), 1 outputs out of date (--check), 2 a map has problems or a
 // file cannot be read or written.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -65,17 +66,21 @@ int run(const Options& o) {
     if (o.markers) {
       std::cout << file << ":\n";
       for (const levelmap::Marker& m : output->markers) {
-        std::cout << fmt::format("  {:<22} {:<6} line {:>3} col {:>3}  at ({}, {}, {})", m.name, m.kind, m.at.line,
-                                 m.at.column, number(m.position[0]), number(m.position[1]), number(m.position[2]));
+        std::cout << fmt::format("  {:<22} {:<6} line {:>3} col {:>3}  at ({}, {}, {})", m.name,
+                                 m.kind, m.at.line, m.at.column, number(m.position[0]),
+                                 number(m.position[1]), number(m.position[2]));
         if (m.yaw != 0) std::cout << "  facing " << m.yaw;
-        if (m.size) std::cout << fmt::format("  size {} x {} x {}", number((*m.size)[0]), number((*m.size)[1]), number((*m.size)[2]));
+        if (m.size)
+          std::cout << fmt::format("  size {} x {} x {}", number((*m.size)[0]),
+                                   number((*m.size)[1]), number((*m.size)[2]));
         std::cout << "\n";
       }
     } else if (o.check) {
       std::vector<std::string> stale = levelmap::staleFiles(*output, root.string());
       for (const std::string& s : stale) std::cerr << file << ": " << s << "\n";
       if (!stale.empty()) {
-        std::cerr << file << ": the committed outputs are out of date; run levelmap " << file << "\n";
+        std::cerr << file << ": the committed outputs are out of date; run levelmap " << file
+                  << "\n";
         status = std::max(status, 1);
       }
     } else {
@@ -86,7 +91,8 @@ int run(const Options& o) {
         status = 2;
         continue;
       }
-      std::cout << file << ": " << output->files.size() << " files made, " << changed.size() << " changed\n";
+      std::cout << file << ": " << output->files.size() << " files made, " << changed.size()
+                << " changed\n";
       for (const std::string& c : changed) std::cout << "  " << c << "\n";
     }
   }
@@ -96,11 +102,14 @@ int run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"levelmap: turns text maps into the template and meshes of their geometry (docs/level-maps.md)"};
+  CLI::App app{
+      "levelmap: turns text maps into the template and meshes of their geometry "
+      "(docs/level-maps.md)"};
   Options o;
   app.add_option("maps", o.maps, "Map files (assets/maps/NAME.map)")->required();
   app.add_option("--assets", o.assets, "The resource folder (default: the folder above the map's)");
-  app.add_flag("--check", o.check, "Write nothing; exit 1 when a committed output is not what the map makes");
+  app.add_flag("--check", o.check,
+               "Write nothing; exit 1 when a committed output is not what the map makes");
   app.add_flag("--markers", o.markers, "Write nothing; list the named points of each map");
   CLI11_PARSE(app, argc, argv);
   return run(o);

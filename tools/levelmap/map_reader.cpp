@@ -20,16 +20,26 @@ void Problems::add(const std::string& message) { lines_.push_back(file_ + ": " +
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Void: return "void";
-    case Kind::Wall: return "wall";
-    case Kind::Floor: return "floor";
-    case Kind::Door: return "door";
-    case Kind::Window: return "window";
-    case Kind::Room: return "room";
-    case Kind::Marker: return "marker";
-    case Kind::Area: return "area";
-    case Kind::Light: return "light";
-    case Kind::Place: return "place";
+    case Kind::Void:
+      return "void";
+    case Kind::Wall:
+      return "wall";
+    case Kind::Floor:
+      return "floor";
+    case Kind::Door:
+      return "door";
+    case Kind::Window:
+      return "window";
+    case Kind::Room:
+      return "room";
+    case Kind::Marker:
+      return "marker";
+    case Kind::Area:
+      return "area";
+    case Kind::Light:
+      return "light";
+    case Kind::Place:
+      return "place";
   }
   return "?";
 }
@@ -132,24 +142,40 @@ const std::map<Kind, std::vector<Setting>>& settingsOfKinds() {
       {Kind::Void, {}},
       {Kind::Wall, {{"material", ValueType::Material}}},
       {Kind::Floor, {{"material", ValueType::Material}}},
-      {Kind::Door, {{"name", ValueType::Name}, {"height", ValueType::Positive}, {"facing", ValueType::Facing}}},
+      {Kind::Door,
+       {{"name", ValueType::Name}, {"height", ValueType::Positive}, {"facing", ValueType::Facing}}},
       {Kind::Window,
-       {{"sill", ValueType::Number}, {"head", ValueType::Positive}, {"glass", ValueType::Color},
-        {"glow", ValueType::Color}, {"frame", ValueType::Material}}},
+       {{"sill", ValueType::Number},
+        {"head", ValueType::Positive},
+        {"glass", ValueType::Color},
+        {"glow", ValueType::Color},
+        {"frame", ValueType::Material}}},
       {Kind::Room,
-       {{"name", ValueType::Name, true}, {"floor", ValueType::Material}, {"wall", ValueType::Material},
+       {{"name", ValueType::Name, true},
+        {"floor", ValueType::Material},
+        {"wall", ValueType::Material},
         {"ceiling", ValueType::Material}}},
       {Kind::Marker,
-       {{"name", ValueType::Name, true}, {"height", ValueType::Number}, {"facing", ValueType::Facing},
+       {{"name", ValueType::Name, true},
+        {"height", ValueType::Number},
+        {"facing", ValueType::Facing},
         {"back", ValueType::Number}}},
       {Kind::Area, {{"name", ValueType::Name, true}, {"height", ValueType::Positive}}},
       {Kind::Light,
-       {{"name", ValueType::Name}, {"color", ValueType::Color}, {"intensity", ValueType::Number},
-        {"range", ValueType::Positive}, {"height", ValueType::Number}, {"animation", ValueType::Text},
+       {{"name", ValueType::Name},
+        {"color", ValueType::Color},
+        {"intensity", ValueType::Number},
+        {"range", ValueType::Positive},
+        {"height", ValueType::Number},
+        {"animation", ValueType::Text},
         {"fixture", ValueType::Text}}},
       {Kind::Place,
-       {{"template", ValueType::Text, true}, {"name", ValueType::Name}, {"height", ValueType::Number},
-        {"facing", ValueType::Facing}, {"marker", ValueType::Name}, {"top", ValueType::Number}}},
+       {{"template", ValueType::Text, true},
+        {"name", ValueType::Name},
+        {"height", ValueType::Number},
+        {"facing", ValueType::Facing},
+        {"marker", ValueType::Name},
+        {"top", ValueType::Number}}},
   };
   return table;
 }
@@ -192,7 +218,8 @@ class Reader {
       }
       if (section == Section::Grid) {
         std::string trimmed = line;
-        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.pop_back();
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+          trimmed.pop_back();
         if (trimmed == "end") {
           section = Section::After;
           continue;
@@ -223,7 +250,8 @@ class Reader {
         legendLine(content, w, lineNo);
     }
     if (!sawGrid)
-      problems_.add("the map has no grid: write a line \"grid\", the rows of the map, then a line \"end\"");
+      problems_.add(
+          "the map has no grid: write a line \"grid\", the rows of the map, then a line \"end\"");
     else if (section == Section::Grid)
       problems_.add({lineNo, 1}, "the grid has no \"end\" line after its last row");
     finish();
@@ -250,16 +278,19 @@ class Reader {
   }
 
   // key=value words after the first `skip` words.
-  std::map<std::string, Attribute> attributes(const std::vector<Word>& w, std::size_t skip, int line) {
+  std::map<std::string, Attribute> attributes(const std::vector<Word>& w, std::size_t skip,
+                                              int line) {
     std::map<std::string, Attribute> out;
     for (std::size_t i = skip; i < w.size(); ++i) {
       const std::size_t eq = w[i].text.find('=');
       if (eq == std::string::npos || eq == 0) {
-        problems_.add(at(line, w[i]), "expected a setting written key=value, not " + inQuotes(w[i].text));
+        problems_.add(at(line, w[i]),
+                      "expected a setting written key=value, not " + inQuotes(w[i].text));
         continue;
       }
       std::string key = w[i].text.substr(0, eq);
-      Attribute a{w[i].text.substr(eq + 1), {line, w[i].column + static_cast<int>(eq) + 1}, at(line, w[i])};
+      Attribute a{
+          w[i].text.substr(eq + 1), {line, w[i].column + static_cast<int>(eq) + 1}, at(line, w[i])};
       if (out.count(key)) {
         problems_.add(at(line, w[i]), "the setting " + inQuotes(key) + " is given twice");
         continue;
@@ -270,9 +301,9 @@ class Reader {
   }
 
   void headerLine(const std::vector<Word>& w, int line) {
-    static const std::vector<std::string> keys = {"template", "name", "cell", "height", "ceiling", "door",
-                                                  "window", "chunk", "origin", "floor", "wall", "material",
-                                                  "nav"};
+    static const std::vector<std::string> keys = {
+        "template", "name",   "cell",  "height", "ceiling",  "door", "window",
+        "chunk",    "origin", "floor", "wall",   "material", "nav"};
     const std::string& key = w[0].text;
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
       problems_.add(at(line, w[0]), "unknown header line " + inQuotes(key) + hint(key, keys) +
@@ -299,10 +330,14 @@ class Reader {
       if (!expect(1, "one number of metres")) return;
       double v;
       if (!number(w[1], line, v, true)) return;
-      if (key == "cell") map_.cell = v;
-      else if (key == "height") map_.height = v;
-      else if (key == "door") map_.doorHeight = v;
-      else map_.chunk = v;
+      if (key == "cell")
+        map_.cell = v;
+      else if (key == "height")
+        map_.height = v;
+      else if (key == "door")
+        map_.doorHeight = v;
+      else
+        map_.chunk = v;
     } else if (key == "window") {
       if (!expect(2, "two heights in metres, the sill and the head")) return;
       double a, b;
@@ -315,7 +350,9 @@ class Reader {
       map_.head = b;
     } else if (key == "origin") {
       if (!expect(2, "a column and a row")) return;
-      if (!number(w[1], line, map_.originColumn, false) || !number(w[2], line, map_.originRow, false)) return;
+      if (!number(w[1], line, map_.originColumn, false) ||
+          !number(w[2], line, map_.originRow, false))
+        return;
     } else if (key == "floor" || key == "wall" || key == "ceiling") {
       if (!expect(1, "one material name")) return;
       if (key == "ceiling" && w[1].text == "none") {
@@ -323,7 +360,9 @@ class Reader {
         return;
       }
       materialUses_.push_back({w[1].text, at(line, w[1])});
-      (key == "floor" ? map_.floorMaterial : key == "wall" ? map_.wallMaterial : map_.ceilingMaterial) = w[1].text;
+      (key == "floor"  ? map_.floorMaterial
+       : key == "wall" ? map_.wallMaterial
+                       : map_.ceilingMaterial) = w[1].text;
     } else if (key == "material") {
       materialLine(w, line);
     } else if (key == "nav") {
@@ -333,7 +372,8 @@ class Reader {
 
   void materialLine(const std::vector<Word>& w, int line) {
     if (w.size() < 2 || w[1].text.find('=') != std::string::npos) {
-      problems_.add(at(line, w[0]), "\"material\" takes a name, then settings such as color=#8C8070");
+      problems_.add(at(line, w[0]),
+                    "\"material\" takes a name, then settings such as color=#8C8070");
       return;
     }
     Material m;
@@ -349,15 +389,17 @@ class Reader {
         problems_.add(a.keyAt, "a material has no setting " + inQuotes(k) + hint(k, keys));
       } else if (k == "color" || k == "emission") {
         if (!isColor(a.value))
-          problems_.add(a.at, "expected a colour written #RRGGBB or #RRGGBBAA, not " + inQuotes(a.value));
+          problems_.add(a.at,
+                        "expected a colour written #RRGGBB or #RRGGBBAA, not " + inQuotes(a.value));
         else
           (k == "color" ? m.color : m.emission) = a.value;
       } else if (k == "texture") {
         m.texture = a.value;
       } else if (k == "tile") {
         if (!parseNumber(a.value, m.tile) || m.tile <= 0)
-          problems_.add(a.at, "expected the metres of one repeat of the texture, a number above 0, not " +
-                                  inQuotes(a.value));
+          problems_.add(a.at,
+                        "expected the metres of one repeat of the texture, a number above 0, not " +
+                            inQuotes(a.value));
       } else if (k == "unlit") {
         if (a.value != "yes" && a.value != "no")
           problems_.add(a.at, "expected yes or no, not " + inQuotes(a.value));
@@ -369,12 +411,16 @@ class Reader {
 
   void navLine(const std::vector<Word>& w, int line) {
     static const std::vector<std::pair<std::string, std::string>> names = {
-        {"radius", "agentRadius"}, {"height", "agentHeight"}, {"climb", "maxClimb"},
-        {"slope", "maxSlope"},     {"cell", "cellSize"}};
+        {"radius", "agentRadius"},
+        {"height", "agentHeight"},
+        {"climb", "maxClimb"},
+        {"slope", "maxSlope"},
+        {"cell", "cellSize"}};
     std::vector<std::string> keys;
     for (const auto& [k, field] : names) keys.push_back(k);
     for (auto& [k, a] : attributes(w, 1, line)) {
-      auto it = std::find_if(names.begin(), names.end(), [&](const auto& p) { return p.first == k; });
+      auto it =
+          std::find_if(names.begin(), names.end(), [&](const auto& p) { return p.first == k; });
       if (it == names.end()) {
         problems_.add(a.keyAt, "the navigation mesh has no setting " + inQuotes(k) + hint(k, keys));
         continue;
@@ -398,8 +444,9 @@ class Reader {
     s.text.assign(symbolStart, it);
     s.at = {line, w[0].column};
     if (it != content.end() && *it != ' ' && *it != '\t') {
-      problems_.add(s.at, "a legend line starts with one character, then a space and its kind, not " +
-                              inQuotes(w[0].text));
+      problems_.add(s.at,
+                    "a legend line starts with one character, then a space and its kind, not " +
+                        inQuotes(w[0].text));
       return;
     }
     if (w.size() < 2) {
@@ -408,7 +455,8 @@ class Reader {
     }
     auto kind = kindsByName().find(w[1].text);
     if (kind == kindsByName().end()) {
-      problems_.add(at(line, w[1]), "unknown kind " + inQuotes(w[1].text) + hint(w[1].text, keysOf(kindsByName())) +
+      problems_.add(at(line, w[1]), "unknown kind " + inQuotes(w[1].text) +
+                                        hint(w[1].text, keysOf(kindsByName())) +
                                         "; the kinds are " + joinedKinds());
       return;
     }
@@ -433,10 +481,12 @@ class Reader {
     std::vector<std::string> keys;
     for (const Setting& st : settings) keys.push_back(st.key);
     for (const auto& [k, a] : s.attributes) {
-      auto st = std::find_if(settings.begin(), settings.end(), [&](const Setting& x) { return x.key == k; });
+      auto st = std::find_if(settings.begin(), settings.end(),
+                             [&](const Setting& x) { return x.key == k; });
       if (st == settings.end()) {
-        problems_.add(a.keyAt, std::string("a ") + kindName(s.kind) + " has no setting " + inQuotes(k) + hint(k, keys) +
-                                (keys.empty() ? "" : "; it takes " + joined(keys)));
+        problems_.add(a.keyAt, std::string("a ") + kindName(s.kind) + " has no setting " +
+                                   inQuotes(k) + hint(k, keys) +
+                                   (keys.empty() ? "" : "; it takes " + joined(keys)));
         continue;
       }
       double d;
@@ -445,7 +495,8 @@ class Reader {
           if (!isObjectName(a.value)) problems_.add(a.at, "a name may not hold \"/\"");
           break;
         case ValueType::Number:
-          if (!parseNumber(a.value, d)) problems_.add(a.at, "expected a number, not " + inQuotes(a.value));
+          if (!parseNumber(a.value, d))
+            problems_.add(a.at, "expected a number, not " + inQuotes(a.value));
           break;
         case ValueType::Positive:
           if (!parseNumber(a.value, d) || d <= 0)
@@ -453,12 +504,14 @@ class Reader {
           break;
         case ValueType::Color:
           if (!isColor(a.value))
-            problems_.add(a.at, "expected a colour written #RRGGBB or #RRGGBBAA, not " + inQuotes(a.value));
+            problems_.add(
+                a.at, "expected a colour written #RRGGBB or #RRGGBBAA, not " + inQuotes(a.value));
           break;
         case ValueType::Facing:
           if (!isFacing(a.value))
-            problems_.add(a.at, "expected north, east, south, west or degrees clockwise from north, not " +
-                                    inQuotes(a.value));
+            problems_.add(
+                a.at, "expected north, east, south, west or degrees clockwise from north, not " +
+                          inQuotes(a.value));
           break;
         case ValueType::Material:
           materialUses_.push_back({a.value, a.at});
@@ -470,7 +523,8 @@ class Reader {
     }
     for (const Setting& st : settings)
       if (st.required && !s.find(st.key))
-        problems_.add(s.at, std::string("a ") + kindName(s.kind) + " needs the setting " + st.key + "=");
+        problems_.add(s.at,
+                      std::string("a ") + kindName(s.kind) + " needs the setting " + st.key + "=");
   }
 
   static std::string joined(const std::vector<std::string>& items) {
@@ -502,7 +556,8 @@ class Reader {
   void finish() {
     for (auto& row : map_.grid) row.resize(static_cast<std::size_t>(map_.columns), " ");
     if (map_.templateName.empty())
-      problems_.add("the header needs a line \"template NAME\": the template the map is written to");
+      problems_.add(
+          "the header needs a line \"template NAME\": the template the map is written to");
     if (map_.rootName.empty()) map_.rootName = map_.templateName;
     if (map_.doorHeight > map_.height)
       problems_.add("doors (" + std::to_string(map_.doorHeight) + " m) are higher than the walls");
@@ -510,8 +565,10 @@ class Reader {
     const std::vector<std::string> materialNames = keysOf(map_.materials);
     for (const auto& [name, place] : materialUses_)
       if (!map_.materials.count(name))
-        problems_.add(place, "no material " + inQuotes(name) + " in the header" + hint(name, materialNames));
-    if (map_.legend.count(" ")) problems_.add("the space is the void and cannot be defined in the legend");
+        problems_.add(
+            place, "no material " + inQuotes(name) + " in the header" + hint(name, materialNames));
+    if (map_.legend.count(" "))
+      problems_.add("the space is the void and cannot be defined in the legend");
     // Symbols of the grid that the legend lacks, each named once.
     std::set<std::string> reported;
     const std::vector<std::string> symbols = keysOf(map_.legend);
@@ -527,7 +584,8 @@ class Reader {
 
 }  // namespace
 
-std::optional<LevelMap> readMap(const std::string& text, const std::string& file, Problems& problems) {
+std::optional<LevelMap> readMap(const std::string& text, const std::string& file,
+                                Problems& problems) {
   LevelMap map;
   map.file = file;
   const std::size_t before = problems.lines().size();

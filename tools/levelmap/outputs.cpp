@@ -26,7 +26,8 @@ std::vector<std::string> leftovers(const Output& output, const std::string& root
   std::vector<std::string> out;
   std::error_code ec;
   const fs::path folder = fs::path(root) / output.meshFolder;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     if (!it->is_regular_file()) continue;
     const std::string relative = output.meshFolder + "/" + it->path().filename().string();
     if (!made.count(relative)) out.push_back(relative);
@@ -73,7 +74,8 @@ std::vector<std::string> staleFiles(const Output& output, const std::string& roo
     else if (*now != content)
       out.push_back(relative + " is not what the map makes");
   }
-  for (const std::string& relative : leftovers(output, root)) out.push_back(relative + " is no longer made by the map");
+  for (const std::string& relative : leftovers(output, root))
+    out.push_back(relative + " is no longer made by the map");
   return out;
 }
 

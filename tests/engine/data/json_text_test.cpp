@@ -10,7 +10,8 @@ using engine::data::Json;
 using engine::data::jsonText;
 
 TEST(JsonText, KeepsShortThingsOnOneLineAndOrderAsGiven) {
-  const Json j = Json::parse(R"({"name": "Kursi", "position": [1.5, 0, -2], "components": [{"type": "BoxCollider",
+  const Json j = Json::parse(
+      R"({"name": "Kursi", "position": [1.5, 0, -2], "components": [{"type": "BoxCollider",
       "fields": {"size": [0.5, 0.9, 0.5]}}], "children": []})");
   struct Case {
     std::size_t width;
@@ -36,11 +37,13 @@ TEST(JsonText, KeepsShortThingsOnOneLineAndOrderAsGiven) {
                 "{\n"
                 "  \"name\": \"Kursi\",\n"
                 "  \"position\": [1.5, 0, -2],\n"
-                "  \"components\": [{\"type\": \"BoxCollider\", \"fields\": {\"size\": [0.5, 0.9, 0.5]}}],\n"
+                "  \"components\": [{\"type\": \"BoxCollider\", \"fields\": {\"size\": [0.5, 0.9, "
+                "0.5]}}],\n"
                 "  \"children\": []\n"
                 "}"},
            Case{200,
-                "{\"name\": \"Kursi\", \"position\": [1.5, 0, -2], \"components\": [{\"type\": \"BoxCollider\", "
+                "{\"name\": \"Kursi\", \"position\": [1.5, 0, -2], \"components\": [{\"type\": "
+                "\"BoxCollider\", "
                 "\"fields\": {\"size\": [0.5, 0.9, 0.5]}}], \"children\": []}"},
        }) {
     SCOPED_TRACE(c.width);

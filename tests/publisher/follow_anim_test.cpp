@@ -56,9 +56,9 @@ TEST(FollowAnim, TheShadowMovesAsOneWithItsModel) {
 
 TEST(FollowAnim, ASwappedDefinitionIsTakenInTheSameFrame) {
   ShadowWorld w;
-  ASSERT_TRUE(w.troktrok().definition("troktrok_marah"));
+  ASSERT_TRUE(w.troktrok().definition("model_ikut_marah"));
   w.frame();
-  EXPECT_EQ(w.shadow().definition(), "troktrok_marah");
+  EXPECT_EQ(w.shadow().definition(), "model_ikut_marah");
   EXPECT_EQ(w.shadow().runtimeDefinition(), w.troktrok().runtimeDefinition());
   EXPECT_EQ(w.shadow().GetCurrentState(0).name, "kejar");
   w.expectSameStates();

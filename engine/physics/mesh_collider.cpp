@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "engine/core/engine.h"
-#include "engine/physics/mesh_data.h"
+#include "engine/mesh/mesh.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shape_errors.h"
 #include "engine/physics/world.h"
@@ -23,9 +24,11 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
   auto it = w.meshes.find(mesh);
   if (it == w.meshes.end()) {
     std::string error;
-    auto data = buildMesh(engine().resources(), mesh, error);
+    std::shared_ptr<MeshShape> data;
+    if (std::optional<mesh::MeshData> triangles = mesh::loadMesh(engine().resources(), mesh, error))
+      data = makeMeshShape(*triangles, mesh, error);
     if (!data) {
-      shapeError(*this, "mesh " + error);
+      shapeError(*this, error);
       return nullptr;
     }
     it = w.meshes.emplace(mesh, std::move(data)).first;

@@ -54,19 +54,23 @@ glm::vec3 unit(const glm::dvec3& d) {
   return glm::vec3(d / length);
 }
 
-// The normal of a polygon by Newell's sum: for a triangle (a, b, c) the direction of
-// (b - a) x (c - a); for a larger one the mean over its fan, so three corners in a row at its
-// start do not matter. Up when the polygon has no area.
+// The flat normal of a polygon: the direction of (b - a) x (c - a) of its first three corners;
+// when those lie on a line, Newell's sum over all of them (the mean over its fan). Up when the
+// polygon has no area. Floats suffice: coordinates are within the coordinate limit, far from
+// where their products could overflow.
 glm::vec3 polygonNormal(const MeshData& m, const std::vector<std::uint32_t>& face) {
-  glm::dvec3 sum(0);
-  for (std::size_t i = 0; i < face.size(); ++i) {
-    const glm::dvec3 p(m.vertices[face[i]].position), q(m.vertices[face[(i + 1) % face.size()]].position);
-    sum.x += (p.y - q.y) * (p.z + q.z);
-    sum.y += (p.z - q.z) * (p.x + q.x);
-    sum.z += (p.x - q.x) * (p.y + q.y);
+  const glm::vec3 a = m.vertices[face[0]].position;
+  glm::vec3 n = glm::cross(m.vertices[face[1]].position - a, m.vertices[face[2]].position - a);
+  if (n == glm::vec3(0) && face.size() > 3) {
+    glm::vec3 p = m.vertices[face.back()].position;
+    for (std::uint32_t i : face) {
+      const glm::vec3 q = m.vertices[i].position;
+      n += glm::vec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+      p = q;
+    }
   }
-  const glm::vec3 n = unit(sum);
-  return n == glm::vec3(0) ? glm::vec3(0, 1, 0) : n;
+  const float length = glm::length(n);
+  return length > 0 ? n / length : glm::vec3(0, 1, 0);
 }
 
 std::string amount(std::size_t bytes) {

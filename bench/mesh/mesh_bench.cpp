@@ -12,15 +12,18 @@ std::string grid(int n, bool normals) {
   std::string s;
   for (int z = 0; z <= n; ++z)
     for (int x = 0; x <= n; ++x) {
-      s += "v " + std::to_string(x * 0.25f) + " " + std::to_string((x * z % 7) * 0.01f) + " " + std::to_string(z * 0.25f) + "\n";
-      s += "vt " + std::to_string(static_cast<float>(x) / n) + " " + std::to_string(static_cast<float>(z) / n) + "\n";
+      s += "v " + std::to_string(x * 0.25f) + " " + std::to_string((x * z % 7) * 0.01f) + " " +
+           std::to_string(z * 0.25f) + "\n";
+      s += "vt " + std::to_string(static_cast<float>(x) / n) + " " +
+           std::to_string(static_cast<float>(z) / n) + "\n";
     }
   if (normals) s += "vn 0 1 0\n";
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
       const int a = z * (n + 1) + x + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
       s += "f";
-      for (int i : {a, b, c, d}) s += " " + std::to_string(i) + "/" + std::to_string(i) + (normals ? "/1" : "");
+      for (int i : {a, b, c, d})
+        s += " " + std::to_string(i) + "/" + std::to_string(i) + (normals ? "/1" : "");
       s += "\n";
     }
   return s;

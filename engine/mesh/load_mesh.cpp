@@ -17,7 +17,8 @@ std::string primitiveList() {
 
 // Whether the name would reach a file outside models/ or write a path in two ways.
 bool reachesOut(std::string_view name) {
-  if (name.front() == '/' || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+  if (name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
     return true;
   while (true) {
     const std::size_t slash = name.find('/');
@@ -34,10 +35,11 @@ std::string hint(std::string_view name, const Resources& resources) {
   if (bare.starts_with("models/")) bare.remove_prefix(7);
   if (bare.ends_with(".obj")) bare.remove_suffix(4);
   if (bare.size() != name.size() && !bare.empty())
-    return "; a model file is named by its path below models/ without \".obj\": \"" + std::string(bare) + "\" for " +
-           modelFile(bare);
+    return "; a model file is named by its path below models/ without \".obj\": \"" +
+           std::string(bare) + "\" for " + modelFile(bare);
   std::vector<std::string> candidates = primitiveNames();
-  for (std::string& model : resources.list("models", ".obj")) candidates.push_back(std::move(model));
+  for (std::string& model : resources.list("models", ".obj"))
+    candidates.push_back(std::move(model));
   const std::string near = reflect::nearestName(std::string(name), candidates);
   return near.empty() ? std::string() : "; did you mean \"" + near + "\"?";
 }
@@ -46,23 +48,26 @@ std::string hint(std::string_view name, const Resources& resources) {
 
 std::string modelFile(std::string_view name) { return "models/" + std::string(name) + ".obj"; }
 
-std::optional<MeshData> loadMesh(const Resources& resources, std::string_view name, std::string& error,
-                                 const ObjLimits& limits) {
+std::optional<MeshData> loadMesh(const Resources& resources, std::string_view name,
+                                 std::string& error, const ObjLimits& limits) {
   const std::string label = "mesh \"" + std::string(name) + "\": ";
   if (name.empty()) {
-    error = label + "no mesh named; give a primitive (" + primitiveList() + ") or a model file's path below models/";
+    error = label + "no mesh named; give a primitive (" + primitiveList() +
+            ") or a model file's path below models/";
     return std::nullopt;
   }
   if (std::optional<MeshData> m = primitive(name)) return m;
   if (reachesOut(name)) {
-    error = label + "a model is named by its path below models/ without \".obj\"; a leading \"/\", \"..\", \".\", "
-                    "empty parts and backslashes are not allowed";
+    error = label +
+            "a model is named by its path below models/ without \".obj\"; a leading \"/\", \"..\", "
+            "\".\", "
+            "empty parts and backslashes are not allowed";
     return std::nullopt;
   }
   const std::string file = modelFile(name);
   if (!resources.exists(file)) {
-    error = label + "no primitive of that name (" + primitiveList() + ") and no model file " + file +
-            " in the resource folder" + hint(name, resources);
+    error = label + "no primitive of that name (" + primitiveList() + ") and no model file " +
+            file + " in the resource folder" + hint(name, resources);
     return std::nullopt;
   }
   // Measured before it is read, so that a huge file is never held in memory.

@@ -39,7 +39,7 @@ struct Vertex {
 
 struct MeshData {
   std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;  // three per triangle, each below vertices.size()
+  std::vector<std::uint32_t> indices;    // three per triangle, each below vertices.size()
   glm::vec3 boundsMin{0}, boundsMax{0};  // of the positions; both 0 when there are none
 
   std::size_t triangleCount() const { return indices.size() / 3; }
@@ -61,25 +61,27 @@ std::optional<MeshData> primitive(std::string_view name);
 // What one model file may hold. A file past a limit is refused as a whole, with a message that
 // says which limit.
 struct ObjLimits {
-  std::size_t bytes = 16u << 20;        // size of the file
-  std::size_t vertices = 1u << 20;      // distinct corners (v/vt/vn combinations) of the result
-  std::size_t triangles = 1u << 20;     // after faces are fanned
-  float coordinate = 100000;            // largest magnitude of any coordinate, in metres
+  std::size_t bytes = 16u << 20;     // size of the file
+  std::size_t vertices = 1u << 20;   // distinct corners (v/vt/vn combinations) of the result
+  std::size_t triangles = 1u << 20;  // after faces are fanned
+  float coordinate = 100000;         // largest magnitude of any coordinate, in metres
 };
 
 // Reads the text of a Wavefront OBJ file: "v x y z", "vt u v", "vn x y z" and "f" lines; every
 // other line ("o", "g", "s", "usemtl", "mtllib", "#" comments, ...) is skipped. A face corner is
 // v, v/vt, v//vn or v/vt/vn, 1-based or negative from the end of what is read so far; polygons
 // are fanned from their first corner. Corners with the same v/vt/vn share one vertex. Normals are
-// made length 1; a face whose corners lack a usable normal gets the flat normal of its polygon.
-// Texture points without a vt are (0, 0).
+// made length 1. A corner without a normal, or whose normal has no length, gets the face's flat
+// normal: (b - a) x (c - a) of its first three corners, or of the whole polygon when those lie on
+// a line. Texture points without a vt are (0, 0).
 //
 // nullopt, with `error` set, for text that is not such a file: "line N: what is wrong" for the
 // first bad line (a count or number missing, not a number, not finite, past the coordinate
 // limit; a face naming a vertex, texture point or normal that does not exist, or with fewer than
 // three corners; a limit passed), or a message about the whole text ("the file is empty",
 // "no faces", its size). Never reads past `text`, whatever it holds.
-std::optional<MeshData> parseObj(std::string_view text, std::string& error, const ObjLimits& limits = {});
+std::optional<MeshData> parseObj(std::string_view text, std::string& error,
+                                 const ObjLimits& limits = {});
 
 // The file of model NAME: "models/NAME.obj" in the resource folder.
 std::string modelFile(std::string_view name);
@@ -92,7 +94,7 @@ std::string modelFile(std::string_view name);
 // the same for every caller and starts with mesh "NAME": ...; a broken file's message names the
 // file (relative to the resource folder) and the line. Names that reach out of models/ ("..",
 // ".", an empty part, a leading or doubled "/", a backslash) are refused.
-std::optional<MeshData> loadMesh(const Resources& resources, std::string_view name, std::string& error,
-                                 const ObjLimits& limits = {});
+std::optional<MeshData> loadMesh(const Resources& resources, std::string_view name,
+                                 std::string& error, const ObjLimits& limits = {});
 
 }  // namespace engine::mesh

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -65,7 +65,8 @@ glm::vec3 polygonNormal(const MeshData& m, const std::vector<std::uint32_t>& fac
     glm::vec3 p = m.vertices[face.back()].position;
     for (std::uint32_t i : face) {
       const glm::vec3 q = m.vertices[i].position;
-      n += glm::vec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x), (p.x - q.x) * (p.y + q.y));
+      n += glm::vec3((p.y - q.y) * (p.z + q.z), (p.z - q.z) * (p.x + q.x),
+                     (p.x - q.x) * (p.y + q.y));
       p = q;
     }
   }
@@ -109,7 +110,8 @@ std::string sizeProblem(std::size_t bytes, const ObjLimits& limits) {
   return "the file is " + amount(bytes) + "; a model file may be at most " + amount(limits.bytes);
 }
 
-std::optional<MeshData> parseObj(std::string_view text, std::string& error, const ObjLimits& limits) {
+std::optional<MeshData> parseObj(std::string_view text, std::string& error,
+                                 const ObjLimits& limits) {
   if (text.empty()) {
     error = "the file is empty";
     return std::nullopt;
@@ -140,25 +142,30 @@ std::optional<MeshData> parseObj(std::string_view text, std::string& error, cons
     std::string_view line = text.substr(0, eol);
     text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (std::size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
     skipBlanks(line);
     std::size_t sp = line.find_first_of(" \t");
     std::string_view key = line.substr(0, sp);
     std::string_view rest = sp == std::string_view::npos ? std::string_view() : line.substr(sp);
     if (key == "v") {
       glm::vec3 p;
-      if (!readFloat(rest, p.x) || !readFloat(rest, p.y) || !readFloat(rest, p.z)) return fail("a v line needs three numbers");
+      if (!readFloat(rest, p.x) || !readFloat(rest, p.y) || !readFloat(rest, p.z))
+        return fail("a v line needs three numbers");
       for (int k = 0; k < 3; ++k)
         if (std::abs(p[k]) > limits.coordinate)
-          return fail("a coordinate beyond " + number(limits.coordinate) + " m from the model's origin");
+          return fail("a coordinate beyond " + number(limits.coordinate) +
+                      " m from the model's origin");
       positions.push_back(p);
     } else if (key == "vn") {
       glm::vec3 n;
-      if (!readFloat(rest, n.x) || !readFloat(rest, n.y) || !readFloat(rest, n.z)) return fail("a vn line needs three numbers");
+      if (!readFloat(rest, n.x) || !readFloat(rest, n.y) || !readFloat(rest, n.z))
+        return fail("a vn line needs three numbers");
       normals.push_back(unit(glm::dvec3(n)));
     } else if (key == "vt") {
       glm::vec2 t;
-      if (!readFloat(rest, t.x) || !readFloat(rest, t.y)) return fail("a vt line needs two numbers");
+      if (!readFloat(rest, t.x) || !readFloat(rest, t.y))
+        return fail("a vt line needs two numbers");
       uvs.push_back(t);
     } else if (key == "f") {
       face.clear();
@@ -176,40 +183,50 @@ std::optional<MeshData> parseObj(std::string_view text, std::string& error, cons
           std::string_view part = corner.substr(0, slash);
           if (!part.empty()) {
             auto [e, ec] = std::from_chars(part.data(), part.data() + part.size(), parts[k]);
-            if (e != part.data() + part.size() || (ec != std::errc() && ec != std::errc::result_out_of_range))
+            if (e != part.data() + part.size() ||
+                (ec != std::errc() && ec != std::errc::result_out_of_range))
               return fail("a face corner is not v/vt/vn numbers");
             // An index too large for any count names nothing, like any other beyond the end.
-            if (ec == std::errc::result_out_of_range) parts[k] = part.front() == '-' ? LONG_MIN : LONG_MAX;
+            if (ec == std::errc::result_out_of_range)
+              parts[k] = part.front() == '-' ? LONG_MIN : LONG_MAX;
           }
           corner.remove_prefix(slash == std::string_view::npos ? corner.size() : slash + 1);
         }
         std::size_t v = absent, t = absent, n = absent;
-        if (!resolve(parts[0], positions.size(), v)) return fail("a face names a vertex that does not exist");
-        if (parts[1] != 0 && !resolve(parts[1], uvs.size(), t)) return fail("a face names a texture point that does not exist");
-        if (parts[2] != 0 && !resolve(parts[2], normals.size(), n)) return fail("a face names a normal that does not exist");
+        if (!resolve(parts[0], positions.size(), v))
+          return fail("a face names a vertex that does not exist");
+        if (parts[1] != 0 && !resolve(parts[1], uvs.size(), t))
+          return fail("a face names a texture point that does not exist");
+        if (parts[2] != 0 && !resolve(parts[2], normals.size(), n))
+          return fail("a face names a normal that does not exist");
         if (n != absent && normals[n] == glm::vec3(0)) n = absent;
-        const Vertex vertex{positions[v], n != absent ? normals[n] : glm::vec3(0), t != absent ? uvs[t] : glm::vec2(0)};
+        const Vertex vertex{positions[v], n != absent ? normals[n] : glm::vec3(0),
+                            t != absent ? uvs[t] : glm::vec2(0)};
         if (n == absent) {
           // Its normal is the face's own, so it is shared with no other face.
           if (m.vertices.size() >= vertexLimit) return tooMany("vertices", vertexLimit);
           flat.push_back(face.size());
           face.push_back(static_cast<std::uint32_t>(m.vertices.size()));
           m.vertices.push_back(vertex);
-        } else if (auto [it, added] = corners.try_emplace(Corner{v, t, n}, static_cast<std::uint32_t>(m.vertices.size())); added) {
+        } else if (auto [it, added] = corners.try_emplace(
+                       Corner{v, t, n}, static_cast<std::uint32_t>(m.vertices.size()));
+                   added) {
           if (m.vertices.size() >= vertexLimit) return tooMany("vertices", vertexLimit);
           face.push_back(it->second);
           m.vertices.push_back(vertex);
         } else {
           face.push_back(it->second);
         }
-        if (face.size() >= 3 && triangles + face.size() - 2 > limits.triangles) return tooMany("triangles", limits.triangles);
+        if (face.size() >= 3 && triangles + face.size() - 2 > limits.triangles)
+          return tooMany("triangles", limits.triangles);
       }
       if (face.size() < 3) return fail("a face needs at least three corners");
       if (!flat.empty()) {
         const glm::vec3 normal = polygonNormal(m, face);
         for (std::size_t i : flat) m.vertices[face[i]].normal = normal;
       }
-      for (std::size_t i = 1; i + 1 < face.size(); ++i) m.indices.insert(m.indices.end(), {face[0], face[i], face[i + 1]});
+      for (std::size_t i = 1; i + 1 < face.size(); ++i)
+        m.indices.insert(m.indices.end(), {face[0], face[i], face[i + 1]});
     }
   }
   if (m.indices.empty()) {

@@ -23,7 +23,8 @@ namespace {
 // Adds a quad whose corners a, b, c, d go round it counter-clockwise as seen from its front in
 // the engine's left-handed axes (the side `normal` points to); a is texture point (0, 0), c is
 // `uvScale`. Its triangles are (a, c, b) and (a, d, c), so that (b - a) x (c - a) is the front.
-void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, glm::vec2 uvScale = {1, 1}) {
+void quad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal,
+          glm::vec2 uvScale = {1, 1}) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
   m.vertices.push_back({a, normal, glm::vec2(0, 0) * uvScale});
   m.vertices.push_back({b, normal, glm::vec2(1, 0) * uvScale});
@@ -71,8 +72,10 @@ void lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) 
       float ca = std::cos(a), sa = std::sin(a);
       const ProfilePoint& p = profile[i];
       glm::vec3 n(p.normal.x * ca, p.normal.y, p.normal.x * sa);
-      m.vertices.push_back({{p.radius * ca, p.y, p.radius * sa}, glm::length(n) > 0 ? glm::normalize(n) : n,
-                            {static_cast<float>(s) / segments, static_cast<float>(i) / (profile.size() - 1)}});
+      m.vertices.push_back(
+          {{p.radius * ca, p.y, p.radius * sa},
+           glm::length(n) > 0 ? glm::normalize(n) : n,
+           {static_cast<float>(s) / segments, static_cast<float>(i) / (profile.size() - 1)}});
     }
   }
   const auto row = static_cast<std::uint32_t>(segments + 1);
@@ -88,7 +91,8 @@ void disc(MeshData& m, float y, float radius, float up, int segments) {
   m.vertices.push_back({{0, y, 0}, {0, up, 0}, {0.5f, 0.5f}});
   for (int s = 0; s <= segments; ++s) {
     float a = glm::two_pi<float>() * s / segments;
-    m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, {0, up, 0},
+    m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)},
+                          {0, up, 0},
                           {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
@@ -140,18 +144,25 @@ MeshData capsule() {
 }  // namespace
 
 const std::vector<std::string>& primitiveNames() {
-  static const std::vector<std::string> names = {"box", "plane", "quad", "cylinder", "sphere", "capsule"};
+  static const std::vector<std::string> names = {"box",      "plane",  "quad",
+                                                 "cylinder", "sphere", "capsule"};
   return names;
 }
 
 std::optional<MeshData> primitive(std::string_view name) {
   std::optional<MeshData> m;
-  if (name == "box") m = box();
-  else if (name == "plane") m = plane(10, {10, 10});
-  else if (name == "quad") m = quadMesh();
-  else if (name == "cylinder") m = cylinder();
-  else if (name == "sphere") m = sphere();
-  else if (name == "capsule") m = capsule();
+  if (name == "box")
+    m = box();
+  else if (name == "plane")
+    m = plane(10, {10, 10});
+  else if (name == "quad")
+    m = quadMesh();
+  else if (name == "cylinder")
+    m = cylinder();
+  else if (name == "sphere")
+    m = sphere();
+  else if (name == "capsule")
+    m = capsule();
   if (m) m->computeBounds();
   return m;
 }

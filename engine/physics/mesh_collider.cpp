@@ -15,7 +15,12 @@ namespace engine::physics {
 
 Collider::ShapeKey MeshCollider::shapeKey() const {
   const std::size_t h = std::hash<std::string>{}(mesh);
-  return {static_cast<float>(h & 0xffffff), static_cast<float>((h >> 24) & 0xffffff), static_cast<float>(mesh.size()), 0, 0, 0};
+  return {static_cast<float>(h & 0xffffff),
+          static_cast<float>((h >> 24) & 0xffffff),
+          static_cast<float>(mesh.size()),
+          0,
+          0,
+          0};
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) {
@@ -25,7 +30,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
   if (it == w.meshes.end()) {
     std::string error;
     std::shared_ptr<MeshShape> data;
-    if (std::optional<mesh::MeshData> triangles = mesh::loadMesh(engine().resources(), mesh, error))
+    if (std::optional<engine::mesh::MeshData> triangles =
+            engine::mesh::loadMesh(engine().resources(), mesh, error))
       data = makeMeshShape(*triangles, mesh, error);
     if (!data) {
       shapeError(*this, error);
@@ -43,7 +49,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
 
 namespace {
 const bool registered = [] {
-  reflect::Class<MeshCollider>("MeshCollider").module("engine").base<Collider>().field("mesh", &MeshCollider::mesh);
+  reflect::Class<MeshCollider>("MeshCollider")
+      .module("engine")
+      .base<Collider>()
+      .field("mesh", &MeshCollider::mesh);
   return true;
 }();
 }  // namespace

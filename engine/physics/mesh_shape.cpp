@@ -2,14 +2,17 @@
 
 namespace engine::physics {
 
-std::shared_ptr<MeshShape> makeMeshShape(const mesh::MeshData& mesh, const std::string& name, std::string& error) {
+std::shared_ptr<MeshShape> makeMeshShape(const mesh::MeshData& mesh, const std::string& name,
+                                         std::string& error) {
   auto data = std::make_shared<MeshShape>();
   btTriangleMesh& m = data->triangles;
   m.preallocateVertices(static_cast<int>(mesh.vertices.size()));
   m.preallocateIndices(static_cast<int>(mesh.indices.size()));
-  for (const mesh::Vertex& v : mesh.vertices) m.findOrAddVertex({v.position.x, v.position.y, v.position.z}, false);
+  for (const mesh::Vertex& v : mesh.vertices)
+    m.findOrAddVertex({v.position.x, v.position.y, v.position.z}, false);
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    const glm::vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+    const glm::vec3 a = mesh.vertices[mesh.indices[i]].position,
+                    b = mesh.vertices[mesh.indices[i + 1]].position,
                     c = mesh.vertices[mesh.indices[i + 2]].position;
     // A sliver whose area is a millionth of its edges' squares is a line: a pole of a sphere, a
     // face of a model drawn twice over itself.

@@ -19,6 +19,7 @@ struct MeshShape {
 // The shape of `mesh`, without its triangles of no area (they could never be touched). nullptr,
 // with the reason in `error` (which starts with mesh "NAME": like every mesh message), when no
 // triangle is left.
-std::shared_ptr<MeshShape> makeMeshShape(const mesh::MeshData& mesh, const std::string& name, std::string& error);
+std::shared_ptr<MeshShape> makeMeshShape(const mesh::MeshData& mesh, const std::string& name,
+                                         std::string& error);
 
 }  // namespace engine::physics

@@ -36,7 +36,7 @@ GpuCache::~GpuCache() {
 const GpuMesh* GpuCache::mesh(const std::string& name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
   std::string error;
-  const std::optional<mesh::MeshData> data = mesh::loadMesh(resources_, name, error);
+  const std::optional<engine::mesh::MeshData> data = engine::mesh::loadMesh(resources_, name, error);
   if (!data) log::error(error);
   std::unique_ptr<GpuMesh> m;
   if (data) {

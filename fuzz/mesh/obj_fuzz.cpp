@@ -20,7 +20,9 @@ namespace {
   std::abort();
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 void check(std::string_view text, const engine::mesh::ObjLimits& limits) {
   std::string error;
@@ -28,7 +30,8 @@ void check(std::string_view text, const engine::mesh::ObjLimits& limits) {
   if (!m) {
     if (error.empty()) broken("a refusal without a reason");
     if (error.find('\n') != std::string::npos) broken("a reason of more than one line");
-    const bool whole = error == "no faces" || error == "the file is empty" || error.starts_with("the file is ");
+    const bool whole =
+        error == "no faces" || error == "the file is empty" || error.starts_with("the file is ");
     if (!whole && !error.starts_with("line ")) broken("a reason that names no line");
     return;
   }
@@ -38,13 +41,16 @@ void check(std::string_view text, const engine::mesh::ObjLimits& limits) {
   for (std::uint32_t i : m->indices)
     if (i >= m->vertices.size()) broken("an index past the vertices");
   for (const engine::mesh::Vertex& v : m->vertices) {
-    if (!finite(v.position) || !finite(v.normal) || !std::isfinite(v.uv.x) || !std::isfinite(v.uv.y))
+    if (!finite(v.position) || !finite(v.normal) || !std::isfinite(v.uv.x) ||
+        !std::isfinite(v.uv.y))
       broken("a number that is not finite");
     for (int k = 0; k < 3; ++k) {
       if (std::abs(v.position[k]) > limits.coordinate) broken("a coordinate past the limit");
-      if (v.position[k] < m->boundsMin[k] || v.position[k] > m->boundsMax[k]) broken("a position outside the bounds");
+      if (v.position[k] < m->boundsMin[k] || v.position[k] > m->boundsMax[k])
+        broken("a position outside the bounds");
     }
-    const float length = std::sqrt(v.normal.x * v.normal.x + v.normal.y * v.normal.y + v.normal.z * v.normal.z);
+    const float length =
+        std::sqrt(v.normal.x * v.normal.x + v.normal.y * v.normal.y + v.normal.z * v.normal.z);
     if (std::abs(length - 1) > 1e-3f) broken("a normal not of length 1");
   }
 }

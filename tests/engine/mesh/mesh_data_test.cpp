@@ -14,10 +14,12 @@ TEST(Meshes, EveryPrimitiveIsAClosedSetOfValidTriangles) {
     const char* name;
     glm::vec3 min, max;
   };
-  for (Case c : {Case{"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, Case{"plane", {-5, 0, -5}, {5, 0, 5}},
-                 Case{"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, Case{"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                 Case{"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                 Case{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}}) {
+  for (Case c :
+       {Case{"box", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        Case{"plane", {-5, 0, -5}, {5, 0, 5}}, Case{"quad", {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+        Case{"cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        Case{"sphere", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        Case{"capsule", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}}}) {
     SCOPED_TRACE(c.name);
     std::optional<MeshData> m = engine::mesh::primitive(c.name);
     ASSERT_TRUE(m);
@@ -62,9 +64,11 @@ TEST(Meshes, MalformedObjFilesSayWhatAndWhere) {
     const char* error;
   };
   for (Case c : {Case{"v 0 0\n", "line 1: a v line needs three numbers"},
-                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "line 4: a face names a vertex that does not exist"},
+                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n",
+                      "line 4: a face names a vertex that does not exist"},
                  Case{"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three corners"},
-                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n", "line 4: a face corner is not v/vt/vn numbers"},
+                 Case{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/x 2 3\n",
+                      "line 4: a face corner is not v/vt/vn numbers"},
                  Case{"v 0 0 nan\n", "line 1: a v line needs three numbers"},
                  Case{"v 0 0 0\n", "no faces"}}) {
     std::string error;
@@ -79,7 +83,8 @@ namespace {
 
 // (b - a) x (c - a) of a triangle, and whether it has an area worth a direction.
 glm::vec3 front(const MeshData& m, std::size_t t, bool& hasArea) {
-  const glm::vec3 a = m.vertices[m.indices[t * 3]].position, b = m.vertices[m.indices[t * 3 + 1]].position,
+  const glm::vec3 a = m.vertices[m.indices[t * 3]].position,
+                  b = m.vertices[m.indices[t * 3 + 1]].position,
                   c = m.vertices[m.indices[t * 3 + 2]].position;
   const glm::vec3 n = glm::cross(b - a, c - a);
   hasArea = glm::length(n) > 1e-6f;
@@ -98,7 +103,8 @@ TEST(Meshes, EveryPrimitiveTriangleFacesTheWayItsNormalsPoint) {
       if (!hasArea) continue;  // the rings at a sphere's poles meet in a point
       ++withArea;
       for (int k = 0; k < 3; ++k)
-        ASSERT_GT(glm::dot(n, m->vertices[m->indices[t * 3 + k]].normal), 0.1f) << "triangle " << t << " corner " << k;
+        ASSERT_GT(glm::dot(n, m->vertices[m->indices[t * 3 + k]].normal), 0.1f)
+            << "triangle " << t << " corner " << k;
     }
     EXPECT_GT(withArea, m->triangleCount() / 2);
   }
@@ -140,12 +146,16 @@ TEST(Meshes, BrokenObjTextIsRefusedWithItsLineAndNeverReadPast) {
   for (const Case& c : {
            Case{"", "the file is empty"},
            Case{"# only a comment\n\n   \n", "no faces"},
-           Case{triangle + "f 1 2 99999999999999999999999\n", "line 4: a face names a vertex that does not exist"},
-           Case{triangle + "f 1 2 -9223372036854775808\n", "line 4: a face names a vertex that does not exist"},
+           Case{triangle + "f 1 2 99999999999999999999999\n",
+                "line 4: a face names a vertex that does not exist"},
+           Case{triangle + "f 1 2 -9223372036854775808\n",
+                "line 4: a face names a vertex that does not exist"},
            Case{triangle + "f 1 2 -4\n", "line 4: a face names a vertex that does not exist"},
            Case{triangle + "f 1 2 0\n", "line 4: a face names a vertex that does not exist"},
-           Case{triangle + "f 1/2 2 3\n", "line 4: a face names a texture point that does not exist"},
-           Case{triangle + "f 1//9223372036854775807 2 3\n", "line 4: a face names a normal that does not exist"},
+           Case{triangle + "f 1/2 2 3\n",
+                "line 4: a face names a texture point that does not exist"},
+           Case{triangle + "f 1//9223372036854775807 2 3\n",
+                "line 4: a face names a normal that does not exist"},
            Case{triangle + "f 1 2 3.5\n", "line 4: a face corner is not v/vt/vn numbers"},
            Case{triangle + "f\n", "line 4: a face needs at least three corners"},
            Case{"v 0 0 inf\n", "line 1: a v line needs three numbers"},
@@ -153,7 +163,8 @@ TEST(Meshes, BrokenObjTextIsRefusedWithItsLineAndNeverReadPast) {
            Case{"vn nan 0 1\n", "line 1: a vn line needs three numbers"},
            Case{"vt 0\n", "line 1: a vt line needs two numbers"},
            Case{"v 0 0 100001\n", "line 1: a coordinate beyond 100000 m from the model's origin"},
-           Case{"v 0 0 0\r\nv 1 0 0\r\nv\t0\t1\t0\r\nf 1 2 3 4\r\n", "line 4: a face names a vertex that does not exist"},
+           Case{"v 0 0 0\r\nv 1 0 0\r\nv\t0\t1\t0\r\nf 1 2 3 4\r\n",
+                "line 4: a face names a vertex that does not exist"},
        }) {
     SCOPED_TRACE(c.text);
     std::string error;
@@ -165,22 +176,27 @@ TEST(Meshes, BrokenObjTextIsRefusedWithItsLineAndNeverReadPast) {
 }
 
 TEST(Meshes, ObjTextPastALimitIsRefusedSayingWhichLimit) {
-  const std::string quads = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 4 3 2 1\n";  // 4 triangles, 8 corners
+  const std::string quads =
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 4 3 2 1\n";  // 4 triangles, 8 corners
   struct Case {
     ObjLimits limits;
     std::string error;
   };
-  for (const Case& c : {Case{{.bytes = 40}, "the file is " + std::to_string(quads.size()) + " bytes; a model file may be at most 40 bytes"},
-                        Case{{.triangles = 3}, "line 6: more than 3 triangles, the most a model may have"},
-                        Case{{.vertices = 6}, "line 6: more than 6 vertices, the most a model may have"},
-                        Case{{.coordinate = 0.5f}, "line 2: a coordinate beyond 0.5 m from the model's origin"}}) {
+  for (const Case& c :
+       {Case{{.bytes = 40},
+             "the file is " + std::to_string(quads.size()) +
+                 " bytes; a model file may be at most 40 bytes"},
+        Case{{.triangles = 3}, "line 6: more than 3 triangles, the most a model may have"},
+        Case{{.vertices = 6}, "line 6: more than 6 vertices, the most a model may have"},
+        Case{{.coordinate = 0.5f}, "line 2: a coordinate beyond 0.5 m from the model's origin"}}) {
     SCOPED_TRACE(c.error);
     std::string error;
     EXPECT_FALSE(engine::mesh::parseObj(quads, error, c.limits));
     EXPECT_EQ(error, c.error);
   }
   std::string error;
-  auto exact = engine::mesh::parseObj(quads, error, {.bytes = quads.size(), .vertices = 8, .triangles = 4, .coordinate = 1});
+  auto exact = engine::mesh::parseObj(
+      quads, error, {.bytes = quads.size(), .vertices = 8, .triangles = 4, .coordinate = 1});
   ASSERT_TRUE(exact) << error;
   EXPECT_EQ(exact->vertices.size(), 8u);  // faces without normals share no corner
 }

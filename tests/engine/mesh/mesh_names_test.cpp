@@ -32,7 +32,8 @@ TEST_F(MeshNames, PrimitivesAndModelFilesBelowModelsAreFound) {
     std::size_t triangles;
   };
   // The primitive box wins over models/box.obj, which has one triangle.
-  for (const Case c : {Case{"box", 12}, Case{"quad", 2}, Case{"wedge", 2}, Case{"kitchen/table", 1}}) {
+  for (const Case c :
+       {Case{"box", 12}, Case{"quad", 2}, Case{"wedge", 2}, Case{"kitchen/table", 1}}) {
     SCOPED_TRACE(c.name);
     std::string error;
     std::optional<MeshData> m = loadMesh(folder.resources(), c.name, error);
@@ -51,15 +52,21 @@ TEST_F(MeshNames, NamesThatLeadNowhereSayWhyAndWhatWasMeant) {
            Case{"teapot", "mesh \"teapot\": no primitive of that name (" + primitives +
                               ") and no model file models/teapot.obj in the resource folder"},
            Case{"Box", "mesh \"Box\": no primitive of that name (" + primitives +
-                           ") and no model file models/Box.obj in the resource folder; did you mean \"box\"?"},
+                           ") and no model file models/Box.obj in the resource folder; did you "
+                           "mean \"box\"?"},
            Case{"wedg", "mesh \"wedg\": no primitive of that name (" + primitives +
-                            ") and no model file models/wedg.obj in the resource folder; did you mean \"wedge\"?"},
+                            ") and no model file models/wedg.obj in the resource folder; did you "
+                            "mean \"wedge\"?"},
            Case{"models/wedge.obj",
                 "mesh \"models/wedge.obj\": no primitive of that name (" + primitives +
-                    ") and no model file models/models/wedge.obj.obj in the resource folder; a model file is named by "
+                    ") and no model file models/models/wedge.obj.obj in the resource folder; a "
+                    "model file is named by "
                     "its path below models/ without \".obj\": \"wedge\" for models/wedge.obj"},
-           Case{"", "mesh \"\": no mesh named; give a primitive (" + primitives + ") or a model file's path below models/"},
-           Case{"broken", "mesh \"broken\": models/broken.obj: line 3: a face names a vertex that does not exist"},
+           Case{"", "mesh \"\": no mesh named; give a primitive (" + primitives +
+                        ") or a model file's path below models/"},
+           Case{"broken",
+                "mesh \"broken\": models/broken.obj: line 3: a face names a vertex that does not "
+                "exist"},
            Case{"empty", "mesh \"empty\": models/empty.obj: the file is empty"},
        }) {
     SCOPED_TRACE(c.name);
@@ -71,13 +78,14 @@ TEST_F(MeshNames, NamesThatLeadNowhereSayWhyAndWhatWasMeant) {
 
 TEST_F(MeshNames, NamesThatReachOutOfTheModelsFolderAreRefused) {
   folder.write("secret.obj", "v 0 0 0\nv 1 0 0\nv 1 0 1\nf 1 2 3\n");
-  for (const char* name : {"../secret", "kitchen/../../secret", "/etc/passwd", "./wedge", "kitchen//table",
-                           "kitchen\\table", "kitchen/"}) {
+  for (const char* name : {"../secret", "kitchen/../../secret", "/etc/passwd", "./wedge",
+                           "kitchen//table", "kitchen\\table", "kitchen/"}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_FALSE(loadMesh(folder.resources(), name, error));
     EXPECT_EQ(error, "mesh \"" + std::string(name) +
-                         "\": a model is named by its path below models/ without \".obj\"; a leading \"/\", \"..\", "
+                         "\": a model is named by its path below models/ without \".obj\"; a "
+                         "leading \"/\", \"..\", "
                          "\".\", empty parts and backslashes are not allowed");
   }
 }
@@ -103,8 +111,9 @@ void meshNames(const nlohmann::json& json, std::vector<std::string>& names) {
   if (json.is_object()) {
     const auto type = json.find("type");
     const auto fields = json.find("fields");
-    if (type != json.end() && type->is_string() && (*type == "MeshRenderer" || *type == "MeshCollider") &&
-        fields != json.end() && fields->is_object() && fields->contains("mesh") && (*fields)["mesh"].is_string())
+    if (type != json.end() && type->is_string() &&
+        (*type == "MeshRenderer" || *type == "MeshCollider") && fields != json.end() &&
+        fields->is_object() && fields->contains("mesh") && (*fields)["mesh"].is_string())
       names.push_back((*fields)["mesh"].get<std::string>());
   }
   if (json.is_structured())
@@ -114,7 +123,8 @@ void meshNames(const nlohmann::json& json, std::vector<std::string>& names) {
 TEST(ShippedMeshes, EveryMeshThatTheGamesAndTheTestsScenesNameIsFound) {
   int named = 0;
   for (const char* top : {"assets", "tests/fixtures"}) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(LAMPLIGHT_SOURCE_DIR) / top)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(LAMPLIGHT_SOURCE_DIR) / top)) {
       if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
       const std::filesystem::path root = resourceFolderOf(entry.path());
       if (root.empty()) continue;
@@ -126,7 +136,8 @@ TEST(ShippedMeshes, EveryMeshThatTheGamesAndTheTestsScenesNameIsFound) {
       meshNames(json, names);
       for (const std::string& name : names) {
         std::string error;
-        EXPECT_TRUE(loadMesh(engine::Resources(root.string()), name, error)) << entry.path() << ": " << error;
+        EXPECT_TRUE(loadMesh(engine::Resources(root.string()), name, error))
+            << entry.path() << ": " << error;
         ++named;
       }
     }

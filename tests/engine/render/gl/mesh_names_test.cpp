@@ -18,7 +18,8 @@ TEST(MeshNames, ARendererAndAColliderFindTheSameMeshesAndReportTheSameFaults) {
   Gl::window(why)->makeCurrent();
   std::unique_ptr<engine::render::Renderer> renderer;
   try {
-    renderer = std::make_unique<engine::render::Renderer>(&engine::platform::Window::glFunction, Gl::window(why)->flavour());
+    renderer = std::make_unique<engine::render::Renderer>(&engine::platform::Window::glFunction,
+                                                          Gl::window(why)->flavour());
   } catch (const std::exception& e) {
     GTEST_SKIP() << "no usable GL: " << e.what();
   }
@@ -26,8 +27,10 @@ TEST(MeshNames, ARendererAndAColliderFindTheSameMeshesAndReportTheSameFaults) {
   testsupport::TempFolder folder;
   folder.write("models/kitchen/table.obj", "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nf 1 4 3 2\n");
   folder.write("models/broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n");
-  const std::vector<std::string> found = {"sphere", "kitchen/table"}, missing = {"broken", "teapot", "Box"};
-  std::string objects = R"({"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]})";
+  const std::vector<std::string> found = {"sphere", "kitchen/table"},
+                                 missing = {"broken", "teapot", "Box"};
+  std::string objects =
+      R"({"name": "Camera", "position": [0, 2, -8], "components": [{"type": "Camera"}]})";
   float x = -4;
   std::map<std::string, std::string> objectOf;
   for (const auto* names : {&found, &missing})
@@ -60,7 +63,9 @@ TEST(MeshNames, ARendererAndAColliderFindTheSameMeshesAndReportTheSameFaults) {
     std::string error;
     ASSERT_FALSE(engine::mesh::loadMesh(engine::Resources(folder.root()), name, error));
     EXPECT_EQ(log.count(error), 1) << "the renderer's report";
-    EXPECT_EQ(log.count("physics: " + objectOf[name] + " (MeshCollider): " + error + "; the collider is left out"), 1)
+    EXPECT_EQ(log.count("physics: " + objectOf[name] + " (MeshCollider): " + error +
+                        "; the collider is left out"),
+              1)
         << "the collider's report";
   }
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/mesh/mesh.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -103,6 +104,7 @@ struct MeshFiles : ::testing::Test {
     // A 6 m wedge floor: a quad rising from y = 0 at z = 0 to y = 1 at z = 6, and a bad file.
     folder.write("models/wedge.obj", "# wedge\nv -3 0 0\nv 3 0 0\nv 3 1 6\nv -3 1 6\nf 1 4 3 2\n");
     folder.write("models/broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n");
+    folder.write("models/line.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n");
   }
 };
 
@@ -152,14 +154,39 @@ TEST_F(MeshFiles, ControllerWalksMeshFloorsAndUpTheWedgeWithoutCatchingOnTriangl
   EXPECT_NEAR(p.y, (p.z - 2) / 6 + 0.08f, 0.05f);
 }
 
+TEST_F(MeshFiles, EveryPrimitiveCollidesWhereItIsDrawn) {
+  for (const std::string& name : engine::mesh::primitiveNames()) {
+    SCOPED_TRACE(name);
+    FolderWorld w(root);
+    SceneObject& o = w.scene().createObject("Primitive");
+    o.addComponent<engine::physics::MeshCollider>()->mesh = name;
+    auto& physics = engine::physics::world(w.engine);
+    ASSERT_EQ(physics.colliderCount(), 1);
+    // The drawn mesh's bounds say where a ray from above meets it (the quad stands upright and
+    // faces -Z, so it is met from in front); a little off the middle, away from a pole's point.
+    const engine::mesh::MeshData drawn = *engine::mesh::primitive(name);
+    const bool upright = name == "quad";
+    const glm::vec3 from = upright ? glm::vec3(0.01f, 0.013f, -5) : glm::vec3(0.01f, 5, 0.013f);
+    const glm::vec3 along = upright ? glm::vec3(0, 0, 1) : glm::vec3(0, -1, 0);
+    auto hit = physics.raycast(from, along, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, upright ? 5 + drawn.boundsMin.z : 5 - drawn.boundsMax.y, 0.01f);
+  }
+}
+
 TEST_F(MeshFiles, UnknownOrBrokenMeshIsAnErrorNamingTheObjectAndLeavesTheColliderOut) {
   struct Case {
     const char* mesh;
     const char* says;
   };
-  for (const Case c : {Case{"Cylinderr", "mesh \"Cylinderr\": no primitive of that name (box, plane, quad, cylinder, "
-                                         "sphere, capsule) and no model file models/Cylinderr.obj"},
-                       Case{"broken", "mesh \"broken\": models/broken.obj: line 3: a face names a vertex that does not exist"}}) {
+  for (const Case c :
+       {Case{"Cylinderr",
+             "mesh \"Cylinderr\": no primitive of that name (box, plane, quad, cylinder, "
+             "sphere, capsule) and no model file models/Cylinderr.obj"},
+        Case{"broken",
+             "mesh \"broken\": models/broken.obj: line 3: a face names a vertex that does not "
+             "exist"},
+        Case{"line", "mesh \"line\": no triangle has an area"}}) {
     SCOPED_TRACE(c.mesh);
     FolderWorld w(root);
     engine::log::Capture log;

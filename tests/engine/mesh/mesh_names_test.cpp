@@ -106,15 +106,18 @@ std::filesystem::path resourceFolderOf(const std::filesystem::path& file) {
   return kind == "scenes" || kind == "templates" ? folder.parent_path() : std::filesystem::path();
 }
 
-// Every "mesh" that a component description of a mesh renderer or collider gives in `json`.
+// Every "mesh" that a mesh renderer or collider is given in `json`: in a component's description
+// ("type") or in an override of a placed template ("component").
 void meshNames(const nlohmann::json& json, std::vector<std::string>& names) {
   if (json.is_object()) {
-    const auto type = json.find("type");
-    const auto fields = json.find("fields");
-    if (type != json.end() && type->is_string() &&
-        (*type == "MeshRenderer" || *type == "MeshCollider") && fields != json.end() &&
-        fields->is_object() && fields->contains("mesh") && (*fields)["mesh"].is_string())
-      names.push_back((*fields)["mesh"].get<std::string>());
+    for (const char* key : {"type", "component"}) {
+      const auto type = json.find(key);
+      const auto fields = json.find("fields");
+      if (type != json.end() && type->is_string() &&
+          (*type == "MeshRenderer" || *type == "MeshCollider") && fields != json.end() &&
+          fields->is_object() && fields->contains("mesh") && (*fields)["mesh"].is_string())
+        names.push_back((*fields)["mesh"].get<std::string>());
+    }
   }
   if (json.is_structured())
     for (const auto& item : json) meshNames(item, names);
@@ -142,7 +145,7 @@ TEST(ShippedMeshes, EveryMeshThatTheGamesAndTheTestsScenesNameIsFound) {
       }
     }
   }
-  EXPECT_GT(named, 40);  // the menu scene and the render showcase name about 25 meshes each
+  EXPECT_GT(named, 40);  // the menu scene and the render showcase alone name more
 }
 
 }  // namespace

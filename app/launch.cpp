@@ -114,26 +114,24 @@ int run(const LaunchOptions& options) {
   // Runs are repeatable unless a seed says otherwise: headless is the only driver so far.
   engineOptions.seed = options.seed.value_or(0);
 
-  engine::input::Devices devices(
-      {static_cast<float>(options.width), static_cast<float>(options.height)});
   engine::data::SceneFiles scenes;  // outlives the engine that reads from it
   engine::Engine engine(engineOptions);
   engine.setSceneSource(&scenes);
+  attachServices(engine, {static_cast<float>(options.width), static_cast<float>(options.height)},
+                 /*headless=*/!window);
   if (window) {
     engine::platform::WindowRunOptions windowed;
     windowed.maxFps = options.fps;
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
-    engine::platform::WindowDriver driver(engine, devices, *window, windowed);
-    Services services(engine, devices, /*headless=*/false);
+    engine::platform::WindowDriver driver(engine, *engine.service<engine::input::Devices>(), *window, windowed);
     return driver.run(options.scene);
   }
   engine::platform::RunLimits limits;
   limits.fps = options.fps;
   limits.frames = options.frames;
   limits.seconds = options.seconds;
-  engine::platform::HeadlessDriver driver(engine, devices, limits);
-  Services services(engine, devices, /*headless=*/true);
+  engine::platform::HeadlessDriver driver(engine, limits);
   engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
   if (script) {
     driver.play(std::move(*script));

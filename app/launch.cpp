@@ -18,6 +18,7 @@
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
 #include "app/first_lines.h"
+#include "app/host_lines.h"
 #include "app/services.h"
 
 namespace lamplight {
@@ -87,6 +88,16 @@ int run(const LaunchOptions& options) {
     if (!errors.empty()) return exitBadInput;
   }
 
+  std::unique_ptr<HostLines> host;
+  if (!options.nativeHost.empty()) {
+    std::string error;
+    host = HostLines::open(options.nativeHost, error);
+    if (!host) {
+      engine::log::error("--native-host: " + error);
+      return exitBadInput;
+    }
+  }
+
   // A window where there is a display and no script to play (a script wants the fixed step).
   std::unique_ptr<engine::platform::Window> window;
   if (!options.headless && !hasDisplay()) {
@@ -125,6 +136,7 @@ int run(const LaunchOptions& options) {
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
     engine::platform::WindowDriver driver(engine, *engine.service<engine::input::Devices>(), *window, windowed);
+    if (host) host->attach(engine);
     return driver.run(options.scene);
   }
   engine::platform::RunLimits limits;
@@ -132,6 +144,7 @@ int run(const LaunchOptions& options) {
   limits.frames = options.frames;
   limits.seconds = options.seconds;
   engine::platform::HeadlessDriver driver(engine, limits);
+  if (host) host->attach(engine);
   engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
   if (script) {
     driver.play(std::move(*script));

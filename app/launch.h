@@ -23,6 +23,7 @@ struct LaunchOptions {
   bool validate = false;
   bool mouseTouches = false;  // mouse drags arrive as touches (windowed runs)
   bool fullscreen = false;    // the window covers the desktop
+  std::string nativeHost;     // "" : none; "-" : standard input; else a named pipe or a file
 };
 
 // Parses "WxH" (positive whole numbers); false when it is not that.

@@ -19,6 +19,7 @@
 #include "engine/platform/window_screenshots.h"
 #include "app/first_lines.h"
 #include "app/host_lines.h"
+#include "app/run_inputs.h"
 #include "app/services.h"
 
 namespace lamplight {
@@ -62,7 +63,7 @@ int validate(const std::string& resources) {
   return exitCannotLoad;
 }
 
-int run(const LaunchOptions& options) {
+int run(const LaunchOptions& options, const RunInputs& inputs) {
   std::string resources = options.resources;
   if (resources.empty()) {
     auto found = defaultResources();
@@ -86,6 +87,22 @@ int run(const LaunchOptions& options) {
     script = engine::platform::InputScript::load(options.script, errors);
     for (const std::string& e : errors) engine::log::error(e);
     if (!errors.empty()) return exitBadInput;
+    // What the script writes must not be what the run reads, nor the log.
+    RunInputs readOrLogged = inputs;
+    readOrLogged.file("the log file", options.log);
+    int clashes = 0;
+    for (const engine::platform::ScriptCommand& c : script->commands()) {
+      using Kind = engine::platform::ScriptCommand::Kind;
+      if (c.kind != Kind::Dump && c.kind != Kind::Screenshot) continue;
+      if (const std::string input = readOrLogged.clash(c.text); !input.empty()) {
+        engine::log::error(options.script + ":" + std::to_string(c.line) + ": " +
+                           (c.kind == Kind::Dump ? "dump" : "screenshot") + " \"" + c.text +
+                           "\" would write over " + input +
+                           "; a run never writes over a file it reads");
+        ++clashes;
+      }
+    }
+    if (clashes) return exitBadInput;
   }
 
   std::unique_ptr<HostLines> host;
@@ -161,13 +178,38 @@ bool parseSize(const std::string& text, int& width, int& height) {
   if (x == std::string::npos) return false;
   auto whole = [](std::string_view s, int& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out > 0;
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out > 0 &&
+           out <= maxScreenSide;
   };
   const std::string_view all(text);
   return whole(all.substr(0, x), width) && whole(all.substr(x + 1), height);
 }
 
 int launch(const LaunchOptions& options) {
+  // No output may be one of the run's inputs; this is settled before the log file is opened
+  // (and emptied).
+  RunInputs inputs;
+  inputs.file("the input script", options.script);
+  if (options.nativeHost != "-") inputs.file("the native host's file", options.nativeHost);
+  std::string resources = options.resources;
+  if (resources.empty()) resources = defaultResources().value_or("");
+  inputs.folder("the resource folder", resources);
+  const std::string settings =
+      options.settings.empty() ? engine::Settings::defaultPath() : options.settings;
+  // The settings file is read and written back: it may be no other input either.
+  if (const std::string input = inputs.clash(settings); !input.empty()) {
+    engine::log::error("--settings: \"" + settings + "\" is " + input +
+                       "; the settings store writes its file back, so name another one");
+    return exitBadInput;
+  }
+  inputs.file("the settings file", settings);
+  if (!options.log.empty()) {
+    if (const std::string input = inputs.clash(options.log); !input.empty()) {
+      engine::log::error("--log: \"" + options.log + "\" is " + input +
+                         "; the log would write over it, so name another file for the log");
+      return exitBadInput;
+    }
+  }
   if (!options.log.empty()) {
     std::string error;
     if (!engine::log::openFile(options.log, &error)) {
@@ -175,7 +217,7 @@ int launch(const LaunchOptions& options) {
       return exitBadInput;
     }
   }
-  const int status = run(options);
+  const int status = run(options, inputs);
   engine::log::closeFile();
   return status;
 }

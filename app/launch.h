@@ -7,6 +7,13 @@
 
 namespace lamplight {
 
+// The largest numbers the command line takes: a fixed step of at most a thousand frames a second,
+// a run of at most about thirty years, a screen whose picture fits the memory.
+inline constexpr int maxFps = 1000;
+inline constexpr long long maxFrames = 1000000000000LL;
+inline constexpr double maxSeconds = 1e9;
+inline constexpr int maxScreenSide = 16384;
+
 struct LaunchOptions {
   bool headless = false;
   std::string scene = "menu";
@@ -26,7 +33,7 @@ struct LaunchOptions {
   std::string nativeHost;     // "" : none; "-" : standard input; else a named pipe or a file
 };
 
-// Parses "WxH" (positive whole numbers); false when it is not that.
+// Parses "WxH" (whole numbers from 1 to maxScreenSide); false when it is not that.
 bool parseSize(const std::string& text, int& width, int& height);
 
 // Runs the game (or the validation) and returns the exit status.

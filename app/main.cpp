@@ -1,9 +1,44 @@
 // The game executable: the command line (docs/command-line.md), then the run.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/launch.h"
 #include "engine/platform/headless_driver.h"
+
+namespace {
+
+// Numbers of the command line are checked as text, before anything converts them, so that a
+// message says what was wrong in the option's own terms ("--fps: ... not 1.5").
+CLI::Validator wholeNumber(std::string what, long long min, long long max) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        long long n = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n < min || n > max)
+          return "expected " + what + ", a whole number from " + std::to_string(min) + " to " +
+                 std::to_string(max) + ", not " + text;
+        return {};
+      },
+      "");
+}
+
+CLI::Validator seconds(double max) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double s = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s <= 0 ||
+            s > max)
+          return "expected a number of seconds above 0 and at most " +
+                 std::to_string(static_cast<long long>(max)) + ", not " + text;
+        return {};
+      },
+      "");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   lamplight::LaunchOptions o;
@@ -16,14 +51,15 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "No window and no sound device; fixed frame step");
   app.add_option("--scene", o.scene, "First scene (default \"menu\")");
   app.add_option("--fps", o.fps, "Frame rate of the fixed step (default 60)")
-      ->check(CLI::Range(1, 1000));
-  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+      ->check(wholeNumber("frames per second", 1, lamplight::maxFps));
+  app.add_option("--frames", o.frames, "Stop after N frames")
+      ->check(wholeNumber("a number of frames", 1, lamplight::maxFrames));
   app.add_option("--seconds", o.seconds, "Stop after S seconds of unscaled time")
-      ->check(CLI::PositiveNumber);
+      ->check(seconds(lamplight::maxSeconds));
   app.add_option("--script", o.script, "Input script to play");
   app.add_option("--log", o.log, "Write every log line to FILE as well");
   app.add_option("--seed", seed, "Seed of the game's random numbers (0 when headless unless given)")
-      ->check(CLI::Range(0LL, 4294967295LL));
+      ->check(wholeNumber("a seed", 0, 4294967295LL));
   app.add_option("--settings", o.settings,
                  "The settings store's file (default: the user's data folder)");
   app.add_option("--resources", o.resources,
@@ -31,8 +67,10 @@ int main(int argc, char** argv) {
   app.add_option("--size", size, "Screen size in pixels, WxH (default 1920x1080)")
       ->check([](const std::string& text) {
         int w = 0, h = 0;
-        return lamplight::parseSize(text, w, h) ? std::string()
-                                                : "expected WxH, such as 1280x720, not " + text;
+        return lamplight::parseSize(text, w, h)
+                   ? std::string()
+                   : "expected WxH, such as 1280x720, each side from 1 to " +
+                         std::to_string(lamplight::maxScreenSide) + " pixels, not " + text;
       });
   app.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches)");
   app.add_flag("--mouse-touches", o.mouseTouches,

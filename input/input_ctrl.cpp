@@ -23,8 +23,10 @@ std::string InputCtrl::readDefinition(const engine::Resources& resources) {
     throw engine::input::ActionAssetError(std::string(definitionFile) +
                                           ": the input action definition is missing (no such file in \"" +
                                           resources.root() + "\")");
-  auto text = resources.readFile(definitionFile);
-  if (!text) throw engine::input::ActionAssetError(std::string(definitionFile) + ": the file cannot be read");
+  std::string why;
+  auto text = resources.readFile(definitionFile, &why);
+  if (!text)
+    throw engine::input::ActionAssetError(std::string(definitionFile) + ": the file cannot be read: " + why);
   return std::move(*text);
 }
 

@@ -33,9 +33,11 @@ std::string kindOf(const Reader& r, const Reader::Json& j, const std::string& fa
 
 bool Library::readDocument(const std::string& file, const std::string& kind, std::string& text,
                            std::string& error) const {
-  auto content = resources_.readFile(file);
+  std::string why;
+  auto content = resources_.readFile(file, &why);
   if (!content) {
-    error = file + ": no such " + kind + " file in the resource folder";
+    error = resources_.present(file) ? file + ": the " + kind + " file cannot be read: " + why
+                                     : file + ": no such " + kind + " file in the resource folder";
     return false;
   }
   text = std::move(*content);

@@ -28,9 +28,12 @@ ClipPtr ClipCache::get(const std::string& name) {
   const std::string path = pathOf(name);
   if (path.empty()) {
     log::error("audio clip \"" + name + "\" is not a clip name inside audio/; it plays as silence");
-  } else if (auto bytes = resources_.readFile(path); !bytes) {
+  } else if (std::string why; !resources_.present(path)) {
     log::error("audio clip \"" + name + "\" not found: no file " + path +
                " in the resource folder; it plays as silence");
+  } else if (auto bytes = resources_.readFile(path, &why, maxWavBytes); !bytes) {
+    log::error("audio clip \"" + name + "\" (" + path + ") cannot be read: " + why +
+               "; it plays as silence");
   } else {
     std::string error;
     clip = decodeWav(*bytes, name, error);

@@ -2,14 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "engine/core/resources.h"
 
 namespace engine::audio {
 
 std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, std::string& error) {
   if (bytes.empty()) {
     error = "the file is empty";
+    return nullptr;
+  }
+  if (bytes.size() > maxWavBytes) {
+    error = "it holds more than " + byteSize(maxWavBytes) + ", the most a clip file may hold";
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -22,6 +30,19 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &have, &data, &length)) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (have.freq < minWavRate || have.freq > maxWavRate) {
+    SDL_FreeWAV(data);
+    error = "a rate of " + std::to_string(have.freq) + " Hz; clips are recorded at " +
+            std::to_string(minWavRate) + " to " + std::to_string(maxWavRate) + " Hz";
+    return nullptr;
+  }
+  const int frameBytes = SDL_AUDIO_BITSIZE(have.format) / 8 * std::max<int>(have.channels, 1);
+  if (frameBytes > 0 && static_cast<double>(length) / frameBytes / have.freq > maxClipSeconds) {
+    SDL_FreeWAV(data);
+    error = "it lasts longer than " + std::to_string(static_cast<int>(maxClipSeconds)) +
+            " s, the longest a clip may be";
     return nullptr;
   }
   const int channels = have.channels >= 2 ? 2 : 1;
@@ -48,6 +69,8 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
   }
   std::vector<float> samples(converted / sizeof(float));
   if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+  for (float& s : samples)
+    if (!std::isfinite(s)) s = 0;
   return AudioClip::fromSamples(std::move(name), have.freq, channels, samples);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/persistent_call.h"
 
+#include "engine/core/call_chain.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -19,6 +20,8 @@ bool PersistentCall::invoke(const reflect::Value& value) const {
     log::error("call " + describe() + ": its target scene object is missing");
     return false;
   }
+  ChainedCall chained(t, operation);
+  if (!chained.allowed([&] { return "call " + describe(); })) return false;
   bool ran = false;
   bool matched = false;
   // A snapshot: the operation may add or remove components.

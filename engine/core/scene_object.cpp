@@ -1,5 +1,6 @@
 #include "engine/core/scene_object.h"
 
+#include "engine/core/call_chain.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -118,6 +119,8 @@ void SceneObject::collect(const reflect::Type& type, bool includeInactive,
 }
 
 int SceneObject::sendMessage(const std::string& operation, const reflect::Value* argument) {
+  ChainedCall chained(this, operation);
+  if (!chained.allowed([&] { return "message " + operation + " to " + path(); })) return 0;
   // The list may change while operations run; walk a snapshot and skip what died meanwhile.
   std::vector<Handle<Component>> targets;
   for (auto& c : components_) targets.emplace_back(c.get());

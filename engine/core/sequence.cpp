@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/call_chain.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -230,6 +231,9 @@ void Engine::runDelayedCalls() {
       d->cancelled = true;
       continue;
     }
+    ChainedCall chained(&owner, d->operation);
+    if (!chained.allowed([&] { return owner.describe() + "." + d->operation + " (a delayed call)"; }))
+      continue;
     guarded(owner, d->operation.c_str(), [&] { method->call(reflect::Value::ref(&owner)); });
   }
   std::erase_if(delayed_, [](const std::unique_ptr<Delayed>& d) { return d->cancelled; });

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 namespace engine {
 namespace {
@@ -180,60 +181,45 @@ Settings::Settings(std::string path) : path_(std::move(path)) { load(); }
 
 void Settings::load() {
   const std::string where = "settings file \"" + path_ + "\"";
-  // Non-blocking so that a pipe at the path cannot stall start-up.
-  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
-    if (e == ENOENT) {
-      written_ = serialize();
-      return;
-    }
-    log::warning(where + " cannot be read (" + errnoText(e) + "); the defaults are used");
-    return;
-  }
-  std::string text;
-  struct stat st {};
+  // Only a regular file: a pipe at the path cannot stall start-up. One byte past the limit is
+  // read, so that a file that is too big is set aside whole like any other damaged one.
   std::string readError;
-  if (::fstat(fd, &st) != 0) {
-    readError = errnoText(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    readError = "not a regular file";
-  } else {
-    char buf[8192];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        readError = errnoText(errno);
-        break;
-      }
-      if (n == 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  if (!readError.empty()) {
-    log::warning(where + " cannot be read (" + readError + "); the defaults are used");
+  ReadFailure failure = ReadFailure::None;
+  std::optional<std::string> content =
+      readWholeFile(path_, readError, {.limit = maxFileBytes, .regularOnly = true}, &failure);
+  if (failure == ReadFailure::Missing) {
+    written_ = serialize();
     return;
   }
+  if (failure == ReadFailure::Unreadable) {
+    readOnlyInMemory(where + ": " + readError);
+    return;
+  }
+  const std::string text = content ? std::move(*content) : std::string();
 
   std::optional<std::string> reason;
   std::map<std::string, Value> loaded;
-  try {
-    Json doc = Json::parse(text);
-    if (!doc.is_object()) {
-      reason = "the top level is not an object";
-    } else {
-      for (auto it = doc.begin(); it != doc.end() && !reason; ++it) {
-        Value v;
-        reason = readEntry(it.key(), it.value(), v);
-        if (!reason) loaded.emplace(it.key(), std::move(v));
+  if (failure == ReadFailure::TooBig) {
+    // Far more than any settings this game writes: it is no settings file, and it is set aside
+    // whole rather than read.
+    reason = readError;
+  } else {
+    try {
+      Json doc = Json::parse(text);
+      if (!doc.is_object()) {
+        reason = "the top level is not an object";
+      } else {
+        for (auto it = doc.begin(); it != doc.end() && !reason; ++it) {
+          Value v;
+          reason = readEntry(it.key(), it.value(), v);
+          if (!reason) loaded.emplace(it.key(), std::move(v));
+        }
       }
+    } catch (const Json::parse_error& e) {
+      reason = "not JSON: syntax error at byte " + std::to_string(e.byte);
+    } catch (const Json::exception& e) {
+      reason = std::string("not JSON: ") + e.what();
     }
-  } catch (const Json::parse_error& e) {
-    reason = "not JSON: syntax error at byte " + std::to_string(e.byte);
-  } catch (const Json::exception& e) {
-    reason = std::string("not JSON: ") + e.what();
   }
 
   if (!reason) {
@@ -253,6 +239,14 @@ void Settings::load() {
     log::warning(where + " is damaged (" + *reason + ") and could not be set aside as \"" + aside +
                  "\" (" + cause + "); the defaults are used and the file is kept");
   }
+}
+
+void Settings::readOnlyInMemory(const std::string& problem) {
+  // Whatever the file holds is the user's: it is never replaced by a store that could not read
+  // it. Settings still work for this run, in memory.
+  inMemory_ = true;
+  log::warning(problem + "; the defaults are used, changes are kept in memory for this run only, "
+               "and the file is left as it is");
 }
 
 int Settings::getInt(const std::string& key, int fallback) const {
@@ -370,6 +364,10 @@ bool Settings::fail(const std::string& message) {
 
 bool Settings::flush() {
   if (!dirty_) return true;
+  if (inMemory_) {
+    dirty_ = false;
+    return true;
+  }
   std::string bytes = serialize();
   if (written_ && *written_ == bytes) {
     dirty_ = false;

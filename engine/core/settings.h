@@ -19,12 +19,15 @@
 //
 // A damaged file is renamed to "<path>.damaged" (replacing an older one) with a warning, and the
 // store starts empty; should that rename fail, the file is left in place, never overwritten, and
-// the rename is tried again before the next write. An unreadable file gives a warning, the store
-// starts empty, and the file is left alone until something is set.
+// the rename is tried again before the next write. A file of more than maxFileBytes counts as
+// damaged. A file that is there but cannot be read (no permission, not a regular file) gives one
+// warning, the store starts empty and keeps its changes in memory for the run: that file is
+// never written.
 //
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,8 +58,13 @@ class Settings {
   void deleteKey(const std::string& key);
   void deleteAll();
 
+  // The most bytes a settings file may hold.
+  static constexpr std::size_t maxFileBytes = std::size_t{1} << 20;
+
   // Whether something changed since the file was last read or written.
   bool dirty() const { return dirty_; }
+  // Whether the store keeps its changes in memory only (its file could not be read).
+  bool inMemory() const { return inMemory_; }
   // Writes the store when it changed; true when nothing needed writing or the write succeeded.
   // A failure logs an error naming the file and the cause (once for a run of identical failures),
   // leaves the old file as it was and keeps the store dirty, so the next flush tries again.
@@ -77,6 +85,7 @@ class Settings {
   void assign(const std::string& key, const T& v);
   std::string serialize() const;
   bool fail(const std::string& message);
+  void readOnlyInMemory(const std::string& problem);
 
   std::string path_;
   std::map<std::string, Value> values_;
@@ -84,6 +93,7 @@ class Settings {
   std::optional<std::string> written_;
   bool dirty_ = false;
   bool setAsidePending_ = false;  // a damaged file is still at path_ and must move before a write
+  bool inMemory_ = false;         // the file could not be read: it is never written
   std::string lastError_;         // the last failure logged, to log a run of repeats once
 };
 

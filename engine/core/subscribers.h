@@ -11,6 +11,8 @@
 //    contains(owner); a scene object, a component or a Lifetime also ends the subscription: once
 //    the owner is destroyed it is never called again (it lapses) and leaves the list.
 //  - A subscriber that throws is logged as an error and the rest still run.
+//  - A raise is a chained call (call_chain.h): subscribers that raise their own list again, on
+//    and on, end in one logged error instead of a stack overflow.
 // Like the rest of the engine, a list is used from one thread.
 #pragma once
 
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/call_chain.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -139,6 +142,8 @@ class Subscribers {
   template <class Subject>
   void raise(const Subject& subject, Args... args) {
     if (entries_.empty()) return;
+    ChainedCall chained(this, {});
+    if (!chained.allowed([&] { return std::string(subject()); })) return;
     Raising raising(*this);
     // Entries added meanwhile wait for the next raise. Each entry has a place of its own, so the
     // running callback stays put whatever its subscribers add or remove.

@@ -270,16 +270,17 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
     return nullptr;
   }
   const std::string file = fileOf(FileKind::Template, templateName);
-  if (!resources_->exists(file)) {
+  if (!resources_->present(file)) {
     report(here, "template",
            "unknown template " + quote(templateName) + " (there is no " + file + " in " +
                quote(resources_->root()) + ")" + hint(templateName, resources_->list("templates")));
     return nullptr;
   }
-  const auto text = resources_->readFile(file);
+  std::string why;
+  const auto text = resources_->readFile(file, &why, maxSceneFileBytes);
   std::vector<std::string> syntax;
   const auto document = text ? parseJsonText(*text, syntax) : std::nullopt;
-  if (!text) syntax.push_back("the file cannot be read");
+  if (!text) syntax.push_back("the file cannot be read: " + why);
   for (const std::string& s : syntax)
     report(here, "template", "template " + quote(templateName) + ": " + file + ": " + s);
   if (!document) return nullptr;

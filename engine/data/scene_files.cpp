@@ -39,15 +39,16 @@ std::vector<std::string> buildFile(const Resources& resources, FileKind kind,
   Engine::CurrentScope building(into.engine());
   SceneBuilder builder(into, file, &resources);
   if (kind == FileKind::Template) builder.placing(name);
-  if (!resources.exists(file)) {
+  if (!resources.present(file)) {
     builder.fileProblem(std::string("no ") + what + " " + wording::quote(name) +
                         " (the file does not exist in " + wording::quote(resources.root()) + ")" +
                         wording::hint(name, resources.list(folderOf(kind))));
     return builder.problems();
   }
-  auto text = resources.readFile(file);
+  std::string why;
+  auto text = resources.readFile(file, &why, maxSceneFileBytes);
   if (!text) {
-    builder.fileProblem("the file cannot be read");
+    builder.fileProblem("the file cannot be read: " + why);
     return builder.problems();
   }
   std::vector<std::string> syntax;

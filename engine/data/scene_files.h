@@ -13,6 +13,9 @@ namespace engine::data {
 
 enum class FileKind { Scene, Template };
 
+// The most a scene or template file may hold.
+inline constexpr std::size_t maxSceneFileBytes = defaultReadLimit;
+
 // The file of a scene or template name, relative to the resource folder ("scenes/kamar.json").
 std::string fileOf(FileKind kind, const std::string& name);
 // Whether a scene or template name stays inside its folder (no "/", "\\", "." or "..").

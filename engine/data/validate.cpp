@@ -74,9 +74,10 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
   // Input action definitions: each must build an asset.
   for (const std::string& name : resources.list("input")) {
     const std::string file = "input/" + name + ".json";
-    const auto text = resources.readFile(file);
+    std::string why;
+    const auto text = resources.readFile(file, &why);
     if (!text) {
-      problems.push_back(file + ": the file cannot be read");
+      problems.push_back(file + ": the file cannot be read: " + why);
       continue;
     }
     try {

@@ -77,12 +77,12 @@ std::optional<MeshData> loadMesh(const Resources& resources, std::string_view na
     error = label + file + ": " + sizeProblem(static_cast<std::size_t>(bytes), limits);
     return std::nullopt;
   }
-  const std::optional<std::string> text = resources.readFile(file);
+  std::string why;
+  const std::optional<std::string> text = resources.readFile(file, &why, limits.bytes);
   if (!text) {
-    error = label + file + " cannot be read";
+    error = label + file + " cannot be read: " + why;
     return std::nullopt;
   }
-  std::string why;
   std::optional<MeshData> m = parseObj(*text, why, limits);
   if (!m) error = label + file + ": " + why;
   return m;

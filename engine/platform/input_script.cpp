@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/resources.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
@@ -116,9 +114,21 @@ int integer(std::string_view word, const char* what) {
   return v;
 }
 
+// Screen points and movements in pixels: far beyond any screen, yet a float holds them exactly
+// enough, and nothing that adds them up (the view's turn) runs out of range.
+constexpr double maxPixels = 1000000;
+
 glm::vec2 pair(Words& w, const char* first, const char* second) {
-  float x = static_cast<float>(number(need(w, first), first));
-  float y = static_cast<float>(number(need(w, second), second));
+  auto coordinate = [&](const char* what) {
+    const std::string_view word = need(w, what);
+    const double v = number(word, what);
+    if (std::abs(v) > maxPixels)
+      throw BadLine{std::string(what) + " must lie between -1000000 and 1000000 pixels, not " +
+                    inQuotes(word)};
+    return static_cast<float>(v);
+  };
+  const float x = coordinate(first);
+  const float y = coordinate(second);
   return {x, y};
 }
 
@@ -208,9 +218,15 @@ void parseCommand(Words& w, ScriptCommand& c) {
     c.value = pair(w, "X", "Y");
   } else if (name == "stick") {
     c.kind = Kind::Stick;
-    c.value = pair(w, "X", "Y");
-    if (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1)
-      throw BadLine{"the stick's X and Y lie between -1 and 1"};
+    for (int axis = 0; axis < 2; ++axis) {
+      const char* what = axis == 0 ? "X" : "Y";
+      const std::string_view word = need(w, what);
+      const double v = number(word, what);
+      if (std::abs(v) > 1)
+        throw BadLine{std::string("the stick's ") + what + " lies between -1 and 1, not " +
+                      inQuotes(word)};
+      c.value[axis] = static_cast<float>(v);
+    }
   } else if (name == "pad") {
     c.kind = Kind::Pad;
     std::string_view button = need(w, "the button's name");
@@ -252,6 +268,8 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
                                std::vector<std::string>& errors) {
   InputScript script;
   script.fileName_ = fileName;
+  // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -285,20 +303,13 @@ InputScript InputScript::parse(std::string_view text, const std::string& fileNam
 
 std::optional<InputScript> InputScript::load(const std::string& path,
                                              std::vector<std::string>& errors) {
-  std::error_code ec;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
-    errors.push_back("cannot read the input script " + inQuotes(path));
+  std::string why;
+  const std::optional<std::string> content = readWholeFile(path, why, {.limit = maxScriptBytes});
+  if (!content) {
+    errors.push_back("cannot read the input script " + inQuotes(path) + ": " + why);
     return std::nullopt;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    errors.push_back("cannot read the input script " + inQuotes(path));
-    return std::nullopt;
-  }
-  return parse(content.str(), path, errors);
+  return parse(*content, path, errors);
 }
 
 std::optional<ScriptCommand> parseHostLine(std::string_view line, std::string& error) {

@@ -44,6 +44,9 @@ struct ScriptCommand {
   std::string text;
 };
 
+// The most bytes an input script may hold.
+inline constexpr std::size_t maxScriptBytes = std::size_t{16} << 20;
+
 class InputScript {
  public:
   InputScript() = default;
@@ -52,7 +55,8 @@ class InputScript {
   // the good lines (callers refuse the script when `errors` is not empty).
   static InputScript parse(std::string_view text, const std::string& fileName,
                            std::vector<std::string>& errors);
-  // Reads and parses a file; nullopt when it cannot be read (the reason is in `errors`).
+  // Reads and parses a file; nullopt when it cannot be read or holds more than maxScriptBytes
+  // (the reason is in `errors`). A byte-order mark at the start is skipped.
   static std::optional<InputScript> load(const std::string& path, std::vector<std::string>& errors);
 
   const std::string& fileName() const { return fileName_; }

@@ -1,10 +1,9 @@
 #include "engine/platform/state_dump.h"
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "engine/data/json_file.h"
 
 namespace engine::platform {
@@ -61,18 +60,7 @@ Json dumpState(Engine& engine, double time) {
 }
 
 bool writeStateDump(Engine& engine, double time, const std::string& path, std::string& error) {
-  const std::string text = data::jsonText(dumpState(engine, time)) + "\n";
-  std::error_code ec;
-  const std::filesystem::path target(path);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (out) out << text;
-  if (out) out.flush();
-  if (!out) {
-    error = "cannot write \"" + path + "\"";
-    return false;
-  }
-  return true;
+  return writeWholeFile(path, data::jsonText(dumpState(engine, time)) + "\n", error);
 }
 
 }  // namespace engine::platform

@@ -329,16 +329,27 @@ void TypeTraits<int>::write(int& f, const Value& v) {
                  ? v.toDouble()
                  : std::nullopt;
     if (!d || *d != std::floor(*d)) detail::conversionError(v, type());
+    // Compared as a double first: a cast of a double out of the range of the integer is undefined.
+    if (!(*d >= std::numeric_limits<int>::min() && *d <= std::numeric_limits<int>::max()))
+      throw Error("the number " + formatDouble(*d) + " is out of range for int (" +
+                  std::to_string(std::numeric_limits<int>::min()) + " to " +
+                  std::to_string(std::numeric_limits<int>::max()) + ")");
     n = static_cast<long long>(*d);
   }
   if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-    throw Error("value " + std::to_string(*n) + " is out of range for int");
+    throw Error("the number " + std::to_string(*n) + " is out of range for int (" +
+                std::to_string(std::numeric_limits<int>::min()) + " to " +
+                std::to_string(std::numeric_limits<int>::max()) + ")");
   f = static_cast<int>(*n);
 }
 
 void TypeTraits<float>::write(float& f, const Value& v) {
   auto d = v.isNumber() ? v.toDouble() : std::nullopt;
   if (!d) detail::conversionError(v, type());
+  // A finite number beyond the largest float would turn into an infinity without a word.
+  if (std::isfinite(*d) && std::fabs(*d) > std::numeric_limits<float>::max())
+    throw Error("the number " + formatDouble(*d) + " is out of range for float (at most " +
+                formatDouble(std::numeric_limits<float>::max()) + " either way)");
   f = static_cast<float>(*d);
 }
 

@@ -520,11 +520,19 @@ bool Renderer::writePng(const std::string& path, int width, int height, std::str
   std::vector<std::uint8_t> rgb;
   readPixels(width, height, rgb);
   stbi_flip_vertically_on_write(0);
-  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-    error = "cannot write \"" + path + "\"";
+  // Encoded in memory and written by the engine's own writer: it makes missing folders and
+  // reports every failed step, a full disk included, which a write straight to the file would not.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3) ||
+      png.empty()) {
+    error = "cannot encode the picture for \"" + path + "\" as PNG";
     return false;
   }
-  return true;
+  return writeWholeFile(path, png, error);
 }
 
 }  // namespace engine::render

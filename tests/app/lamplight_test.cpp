@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -128,18 +129,34 @@ TEST_F(Lamplight, BadOptionsExitWith2AndNameTheOption) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--fps", "0"}, "--fps"},
-      {{"--fps", "fast"}, "--fps"},
-      {{"--frames", "-3"}, "--frames"},
-      {{"--seconds", "0"}, "--seconds"},
-      {{"--seed", "-1"}, "--seed"},
-      {{"--size", "1920"}, "expected WxH, such as 1280x720, not 1920"},
-      {{"--size", "0x100"}, "expected WxH, such as 1280x720, not 0x100"},
+      {{"--fps", "0"}, "--fps: expected frames per second, a whole number from 1 to 1000, not 0"},
+      {{"--fps", "fast"}, "--fps: expected frames per second, a whole number from 1 to 1000, not fast"},
+      {{"--fps", "1.5"}, "--fps: expected frames per second, a whole number from 1 to 1000, not 1.5"},
+      {{"--frames", "-3"},
+       "--frames: expected a number of frames, a whole number from 1 to 1000000000000, not -3"},
+      {{"--frames", "0"},
+       "--frames: expected a number of frames, a whole number from 1 to 1000000000000, not 0"},
+      {{"--frames", "99999999999999999999"},
+       "--frames: expected a number of frames, a whole number from 1 to 1000000000000, not "
+       "99999999999999999999"},
+      {{"--seconds", "0"}, "--seconds: expected a number of seconds above 0 and at most 1000000000, not 0"},
+      {{"--seconds", "nan"}, "--seconds: expected a number of seconds above 0 and at most 1000000000, not nan"},
+      {{"--seconds", "inf"}, "--seconds: expected a number of seconds above 0 and at most 1000000000, not inf"},
+      {{"--seconds", "1e300"},
+       "--seconds: expected a number of seconds above 0 and at most 1000000000, not 1e300"},
+      {{"--seed", "-1"}, "--seed: expected a seed, a whole number from 0 to 4294967295, not -1"},
+      {{"--size", "1920"}, "expected WxH, such as 1280x720, each side from 1 to 16384 pixels, not 1920"},
+      {{"--size", "0x100"}, "expected WxH, such as 1280x720, each side from 1 to 16384 pixels, not 0x100"},
+      {{"--size", "100000x100000"},
+       "expected WxH, such as 1280x720, each side from 1 to 16384 pixels, not 100000x100000"},
       {{"--scene"}, "--scene"},
       {{"--windowed"}, "--windowed"},
       {{"stray"}, "stray"},
       {{"--script", "/nonexistent/run.script"},
-       "cannot read the input script \"/nonexistent/run.script\""},
+       "cannot read the input script \"/nonexistent/run.script\": there is no such file"},
+      {{"--script", "/dev/zero"},
+       "cannot read the input script \"/dev/zero\": it holds more than 16 MiB, the most such a "
+       "file may hold"},
       {{"--resources", "/nonexistent/assets"},
        "--resources: \"/nonexistent/assets\" is not a folder"},
       {{"--log", "/proc/nowhere/game.log"},
@@ -267,6 +284,69 @@ TEST_F(Lamplight, ValidateReportsEveryProblemOfTheResourceFolder) {
   EXPECT_NE(bad.log.find("\terror\t"), std::string::npos) << bad.log;
   EXPECT_NE(bad.log.find("cycels"), std::string::npos) << bad.log;
   EXPECT_NE(bad.log.find("validation: 1 problem(s)"), std::string::npos) << bad.log;
+}
+
+}  // namespace
+
+namespace {
+
+class LamplightFiles : public Lamplight {};
+
+// No output of a run may be one of its inputs: the log, a dump or a screenshot over the script,
+// the settings or a resource would destroy it before it is read (and the run would not end).
+TEST_F(LamplightFiles, AnOutputNamingAnInputIsRefusedWith2AndTheInputIsKept) {
+  const std::string script = "at 0.1 quit\n";
+  const std::string settings = "{\n  \"lanjut\": {\"int\": 1}\n}\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string scriptText;  // "" : the plain script above
+    std::string message;
+  };
+  const std::string res = (dir_ / "resources").string();
+  const std::vector<Case> cases = {
+      {{"--log", "run.script"}, "",
+       "--log: \"run.script\" is the input script \"run.script\"; the log would write over it"},
+      {{"--log", "./sub/../run.script"}, "",
+       "--log: \"./sub/../run.script\" is the input script \"run.script\""},
+      {{"--log", "link.script"}, "", "--log: \"link.script\" is the input script \"run.script\""},
+      {{"--log", "settings.json"}, "",
+       "--log: \"settings.json\" is the settings file \"" + (dir_ / "settings.json").string() + "\""},
+      {{"--log", res + "/scenes/lamps.json"}, "",
+       "--log: \"" + res + "/scenes/lamps.json\" is a file of the resource folder \"" + res + "\""},
+      {{"--settings", "run.script"}, "",
+       "--settings: \"run.script\" is the input script \"run.script\"; the settings store writes "
+       "its file back"},
+      {{}, "at 0.05 dump settings.json\nat 0.1 quit\n",
+       "run.script:1: dump \"settings.json\" would write over the settings file \"" +
+           (dir_ / "settings.json").string() + "\"; a run never writes over a file it reads"},
+      {{}, "at 0.05 screenshot run.script\n",
+       "run.script:1: screenshot \"run.script\" would write over the input script \"run.script\""},
+      {{}, "at 0.05 dump game.log\n",
+       "run.script:1: dump \"game.log\" would write over the log file \"game.log\""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.scriptText.empty() ? script : c.scriptText;
+    std::ofstream(dir_ / "run.script", std::ios::binary) << text;
+    std::ofstream(dir_ / "settings.json", std::ios::binary) << settings;
+    fs::remove(dir_ / "link.script");
+    fs::create_symlink(dir_ / "run.script", dir_ / "link.script");
+    std::vector<std::string> args = {"--headless", "--resources", res,  "--scene",
+                                     "lamps",      "--script",    "run.script", "--frames", "30"};
+    auto given = [&](const std::string& option) {
+      return std::find(c.args.begin(), c.args.end(), option) != c.args.end();
+    };
+    if (!given("--log")) args.insert(args.end(), {"--log", "game.log"});
+    if (!given("--settings")) args.insert(args.end(), {"--settings", (dir_ / "settings.json").string()});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(read(dir_ / "run.script"), text) << "the script is whole: " << c.message;
+    EXPECT_EQ(read(dir_ / "settings.json"), settings) << "the settings are whole: " << c.message;
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.damaged")) << c.message;
+    EXPECT_EQ(r.out.find("headless run ended"), std::string::npos) << "the game must not start";
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "resources" / "scenes" / "lamps.json"));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/core/settings.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -400,45 +404,77 @@ TEST_F(SettingsTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
   EXPECT_EQ(Settings(file_.string()).getInt("lanjut"), 1);
 }
 
-TEST_F(SettingsTest, AnUnreadableFileGivesTheDefaultsAndIsKeptUntilSomethingIsSet) {
-  writeFile(file_, "{\"lanjut\": {\"int\": 1}}");
+TEST_F(SettingsTest, AnUnreadableFileIsNeverOverwrittenAndTheStoreRunsInMemory) {
+  writeFile(file_, "{\"lanjut\": {\"int\": 1}, \"pp\": {\"int\": 0}}");
   ::chmod(file_.c_str(), 0);
   if (!permissionsBind(dir_)) GTEST_SKIP() << "permission bits do not stop this user (root)";
   Capture log;
   Settings s(file_.string());
   EXPECT_EQ(linesAt(log, Level::Warning),
-            std::vector<std::string>{"settings file \"" + file_.string() +
-                                     "\" cannot be read (Permission denied); the defaults are "
-                                     "used"});
+            std::vector<std::string>{
+                "settings file \"" + file_.string() +
+                "\": it cannot be opened (Permission denied); the defaults are used, changes are "
+                "kept in memory for this run only, and the file is left as it is"});
+  EXPECT_TRUE(s.inMemory());
   EXPECT_FALSE(s.hasKey("lanjut"));
+  s.setInt("headbob", 0);
+  EXPECT_EQ(s.getInt("headbob", 1), 0) << "the change holds for the run";
   EXPECT_TRUE(s.flush());
-  ::chmod(file_.c_str(), 0600);
-  EXPECT_EQ(readFile(file_), "{\"lanjut\": {\"int\": 1}}");
-  ::chmod(file_.c_str(), 0);
-
-  s.setInt("pp", 0);
   EXPECT_TRUE(s.flush());
+  EXPECT_EQ(linesAt(log, Level::Warning).size(), 1u) << "said once";
+  EXPECT_TRUE(linesAt(log, Level::Error).empty());
   ::chmod(file_.c_str(), 0600);
-  EXPECT_EQ(Settings(file_.string()).getInt("pp", 1), 0);
+  EXPECT_EQ(readFile(file_), "{\"lanjut\": {\"int\": 1}, \"pp\": {\"int\": 0}}")
+      << "every key the file held is still there";
 }
 
-TEST_F(SettingsTest, AFolderAtThePathIsReportedAndLeftAlone) {
+TEST_F(SettingsTest, APipeAtThePathIsNotReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+  Capture log;
+  Settings s(file_.string());  // returns at once: nothing waits for a writer
+  ASSERT_EQ(linesAt(log, Level::Warning).size(), 1u);
+  EXPECT_NE(linesAt(log, Level::Warning)[0].find("it is not a regular file; the defaults are used"),
+            std::string::npos)
+      << linesAt(log, Level::Warning)[0];
+  s.setInt("lanjut", 1);
+  EXPECT_TRUE(s.flush());
+  struct stat st {};
+  ASSERT_EQ(::lstat(file_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still there";
+  EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+}
+
+TEST_F(SettingsTest, AFileFarTooBigIsSetAsideWholeAndNotReadIntoMemory) {
+  const std::string big(Settings::maxFileBytes + 10, ' ');
+  writeFile(file_, big);
+  Capture log;
+  Settings s(file_.string());
+  ASSERT_EQ(linesAt(log, Level::Warning).size(), 1u);
+  EXPECT_NE(linesAt(log, Level::Warning)[0].find("is damaged (it holds more than 1 MiB"),
+            std::string::npos)
+      << linesAt(log, Level::Warning)[0];
+  EXPECT_EQ(fs::file_size(dir_ / "settings.json.damaged"), big.size()) << "set aside whole";
+  s.setInt("lanjut", 1);
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(Settings(file_.string()).getInt("lanjut"), 1);
+}
+
+TEST_F(SettingsTest, AFolderAtThePathIsReportedOnceAndLeftAlone) {
   fs::create_directories(file_ / "inside");
   Capture log;
   Settings s(file_.string());
   EXPECT_EQ(linesAt(log, Level::Warning),
             std::vector<std::string>{"settings file \"" + file_.string() +
-                                     "\" cannot be read (not a regular file); the defaults are "
-                                     "used"});
+                                     "\": it is a folder, not a file; the defaults are used, "
+                                     "changes are kept in memory for this run only, and the file "
+                                     "is left as it is"});
   EXPECT_TRUE(s.flush());
   s.setInt("lanjut", 1);
-  EXPECT_FALSE(s.flush());
-  EXPECT_EQ(linesAt(log, Level::Error),
-            std::vector<std::string>{"settings file \"" + file_.string() +
-                                     "\" could not be written (it is a folder)"});
+  EXPECT_TRUE(s.flush());
+  EXPECT_EQ(s.getInt("lanjut"), 1);
+  EXPECT_TRUE(linesAt(log, Level::Error).empty());
   EXPECT_TRUE(fs::is_directory(file_ / "inside"));
   EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
-  EXPECT_TRUE(s.dirty());
 }
 
 TEST_F(SettingsTest, ALeftoverTemporaryFileIsIgnoredAndReplaced) {
@@ -614,3 +650,49 @@ TEST_F(SettingsDefaultPathTest, LiesInTheUsersDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text stored with step `n`: its length and letters follow from n, so a file that holds a
+// step with another step's text (a write torn between two states) is caught.
+std::string textOfStep(int n) { return std::string(1000 + (n % 7) * 3000, static_cast<char>('a' + n % 26)); }
+
+}  // namespace
+
+TEST_F(SettingsTest, KilledAtRandomMomentsWhileWritingTheFileIsAlwaysWhole) {
+  std::mt19937 random(20240611);
+  const int kills = 200;
+  int lastSeen = -1;
+  for (int round = 0; round < kills; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::log::setConsole(false);
+      Settings s(file_.string());
+      // Carries on from what the file holds, writing a new state as fast as it can.
+      for (int n = s.getInt("step", -1) + 1;; ++n) {
+        s.setInt("step", n);
+        s.setString("text", textOfStep(n));
+        s.setFloat("curentlicin", static_cast<float>(n) * 0.5f);
+        s.flush();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 4000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+    if (!fs::exists(file_)) continue;  // killed before its first write
+    Capture log;
+    Settings read(file_.string());
+    ASSERT_TRUE(log.entries().empty())
+        << "round " << round << ": " << ::testing::PrintToString(log.messages());
+    const int step = read.getInt("step", -1);
+    ASSERT_GE(step, lastSeen) << "round " << round << ": a state older than one already seen";
+    ASSERT_EQ(read.getString("text"), textOfStep(step)) << "round " << round;
+    ASSERT_EQ(read.getFloat("curentlicin"), static_cast<float>(step) * 0.5f) << "round " << round;
+    lastSeen = step;
+  }
+  EXPECT_GT(lastSeen, 0) << "the writer never got a state to the file";
+}

@@ -59,7 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
              {door + R"("count": expected a whole number, got a number (2.5))"}},
         Case{"int out of range",
              sampleWith(R"("count": 3000000000)"),
-             {door + R"("count": value 3000000000 is out of range for int)"}},
+             {door +
+              R"("count": the number 3000000000 is out of range for int (-2147483648 to 2147483647))"}},
+        // Written as a float, as JSON may: converting it unchecked would be undefined.
+        Case{"huge whole number for an int",
+             sampleWith(R"("count": 1e300)"),
+             {door +
+              R"("count": the number 1e+300 is out of range for int (-2147483648 to 2147483647))"}},
+        Case{"number beyond a float",
+             sampleWith(R"("speed": -1e39)"),
+             {door + R"("speed": the number -1e+39 is out of range for float (at most )" +
+              "3.4028234663852886e+38 either way)"}},
         Case{"number for a bool",
              sampleWith(R"("flag": 1)"),
              {door + R"("flag": expected true or false, got a number (1))"}},

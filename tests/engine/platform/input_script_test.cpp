@@ -51,7 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "the finger's ID must be a whole number, not \"one\""},
         BadLineCase{"at 1 touch 1 drag 1 1", "expected down, move, up, not \"drag\""},
         BadLineCase{"at 1 touch 1 down 5", "missing Y"},
-        BadLineCase{"at 1 stick 1.5 0", "the stick's X and Y lie between -1 and 1"},
+        BadLineCase{"at 1 stick 1.5 0", "the stick's X lies between -1 and 1, not \"1.5\""},
+        BadLineCase{"at 1 stick 0 -1e9", "the stick's Y lies between -1 and 1, not \"-1e9\""},
+        BadLineCase{"at 1 mouse move 1e300 0",
+                    "DX must lie between -1000000 and 1000000 pixels, not \"1e300\""},
+        BadLineCase{"at 1 mouse at 10 -2000000",
+                    "Y must lie between -1000000 and 1000000 pixels, not \"-2000000\""},
+        BadLineCase{"at 1 touch 1 down 5e6 0",
+                    "X must lie between -1000000 and 1000000 pixels, not \"5e6\""},
+        BadLineCase{"at inf quit", "the time must be a number, not \"inf\""},
         BadLineCase{"at 1 pad strat down",
                     "unknown pad button \"strat\" (did you mean \"start\"?)"},
         BadLineCase{"at 1 pad a", "missing down, up"},
@@ -139,11 +147,13 @@ TEST(InputScript, ReadsEveryCommand) {
 TEST(InputScript, AnUnreadableFileIsAnError) {
   std::vector<std::string> errors;
   EXPECT_FALSE(InputScript::load("/nonexistent/run.script", errors));
-  EXPECT_EQ(errors,
-            std::vector<std::string>{"cannot read the input script \"/nonexistent/run.script\""});
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot read the input script "
+                                             "\"/nonexistent/run.script\": there is no such file"});
   errors.clear();
   EXPECT_FALSE(InputScript::load(LAMPLIGHT_FIXTURES, errors)) << "a folder is no script";
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors, std::vector<std::string>{"cannot read the input script \"" +
+                                             std::string(LAMPLIGHT_FIXTURES) +
+                                             "\": it is a folder, not a file"});
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/anim/definition_reader.h"
 
+#include "engine/core/json_text.h"
+
 #include <cmath>
 
+#include "engine/core/json_text.h"
 #include "engine/reflect/type.h"
 
 namespace engine::anim {
@@ -28,23 +31,10 @@ const char* kindName(const nlohmann::json& j) {
 }  // namespace
 
 Reader::Json Reader::parse(const std::string& text) const {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Byte offsets mean little to an author; count lines and columns instead.
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw DefinitionError(file_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                          ": not valid JSON");
-  }
+  std::string error;
+  std::optional<Json> document = parseJson(text, error);
+  if (!document) throw DefinitionError(file_ + ": not valid JSON: " + error);
+  return std::move(*document);
 }
 
 void Reader::fail(const std::string& place, const std::string& what) const {

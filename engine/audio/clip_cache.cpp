@@ -2,6 +2,7 @@
 
 #include "engine/audio/wav_decoder.h"
 #include "engine/core/log.h"
+#include "engine/core/resource_checks.h"
 #include "engine/core/resources.h"
 
 namespace engine::audio {
@@ -22,25 +23,34 @@ std::string ClipCache::pathOf(const std::string& name) {
   return "audio/" + name + (hasExtension ? "" : ".wav");
 }
 
+std::shared_ptr<AudioClip> ClipCache::load(const Resources& resources, const std::string& name,
+                                           std::string& error) {
+  const std::string path = pathOf(name);
+  std::shared_ptr<AudioClip> clip;
+  std::string why;
+  if (path.empty()) {
+    error = "audio clip \"" + name + "\" is not a clip name inside audio/; it plays as silence";
+  } else if (!resources.present(path)) {
+    error = "audio clip \"" + name + "\" not found: no file " + path +
+            " in the resource folder; it plays as silence";
+  } else if (auto bytes = resources.readFile(path, &why, maxWavBytes); !bytes) {
+    error = "audio clip \"" + name + "\" (" + path + ") cannot be read: " + why +
+            "; it plays as silence";
+  } else if (!(clip = decodeWav(*bytes, name, why))) {
+    error = "audio clip \"" + name + "\" (" + path + ") cannot be read: " + why +
+            "; it plays as silence";
+  }
+  return clip;
+}
+
 ClipPtr ClipCache::get(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  std::shared_ptr<AudioClip> clip;
-  const std::string path = pathOf(name);
-  if (path.empty()) {
-    log::error("audio clip \"" + name + "\" is not a clip name inside audio/; it plays as silence");
-  } else if (std::string why; !resources_.present(path)) {
-    log::error("audio clip \"" + name + "\" not found: no file " + path +
-               " in the resource folder; it plays as silence");
-  } else if (auto bytes = resources_.readFile(path, &why, maxWavBytes); !bytes) {
-    log::error("audio clip \"" + name + "\" (" + path + ") cannot be read: " + why +
-               "; it plays as silence");
-  } else {
-    std::string error;
-    clip = decodeWav(*bytes, name, error);
-    if (!clip) log::error("audio clip \"" + name + "\" (" + path + ") cannot be read: " + error +
-                          "; it plays as silence");
+  std::string error;
+  std::shared_ptr<AudioClip> clip = load(resources_, name, error);
+  if (!clip) {
+    log::error(error);
+    clip = AudioClip::missingClip(name);
   }
-  if (!clip) clip = AudioClip::missingClip(name);
   clips_[name] = clip;
   return clip;
 }
@@ -49,5 +59,17 @@ void ClipCache::add(std::shared_ptr<AudioClip> clip) {
   if (!clip) return;
   clips_[clip->name()] = std::move(clip);
 }
+
+namespace {
+// Fields of clips name them in scene data; the validator asks what a run would find.
+const bool registered = [] {
+  addResourceType("AudioClip", "audio clip");
+  addResourceCheck("audio clip", [](const ResourceContext& c, const std::string& name) {
+    std::string error;
+    return name.empty() || ClipCache::load(c.resources, name, error) ? std::string() : error;
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine::audio

@@ -29,6 +29,9 @@ class ClipCache {
   // The file a name refers to, relative to the resource folder, or "" for a name that is empty
   // or would leave the audio folder.
   static std::string pathOf(const std::string& name);
+  // Reads and decodes the clip `name` without keeping it; nullptr with the error that get() logs.
+  static std::shared_ptr<AudioClip> load(const Resources& resources, const std::string& name,
+                                         std::string& error);
 
  private:
   const Resources& resources_;

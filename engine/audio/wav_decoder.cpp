@@ -4,12 +4,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/resources.h"
 
 namespace engine::audio {
+namespace {
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+
+void setLe32(std::string& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+// SDL sets aside what a chunk's header claims before it reads the chunk, so a few bytes could ask
+// for gigabytes. Every length that claims more than the file holds is cut to what it holds (a
+// file cut short plays as far as it goes, as SDL reads it).
+std::string withHonestLengths(std::string_view bytes) {
+  std::string b(bytes);
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return b;
+  if (le32(b, 4) > b.size() - 8) setLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
+  for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::size_t left = b.size() - (at + 8);
+    std::size_t length = le32(b, at + 4);
+    if (length > left) {
+      setLe32(b, at + 4, static_cast<std::uint32_t>(left));
+      break;
+    }
+    at += 8 + length + (length & 1);
+  }
+  return b;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, std::string& error) {
   if (bytes.empty()) {
@@ -20,7 +54,8 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
     error = "it holds more than " + byteSize(maxWavBytes) + ", the most a clip file may hold";
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const std::string honest = withHonestLengths(bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(honest.data(), static_cast<int>(honest.size()));
   if (!rw) {
     error = SDL_GetError();
     return nullptr;

@@ -59,6 +59,10 @@ std::string escape(std::string_view message) {
 
 void write(Level level, std::string_view message) {
   State& s = state();
+  const bool held = std::any_of(s.captures.begin(), s.captures.end(),
+                                [](const Capture* c) { return c->mode_ == Capture::Mode::Hold; });
+  for (Capture* c : s.captures) c->entries_.push_back({s.frame, level, std::string(message)});
+  if (held) return;
   if (s.console) {
     std::FILE* out = level == Level::Info ? stdout : stderr;
     std::fprintf(out, "[%lld] %s: %.*s\n", s.frame, levelName(level), static_cast<int>(message.size()),
@@ -69,7 +73,6 @@ void write(Level level, std::string_view message) {
     // Flushed per line so that a crash keeps everything logged before it.
     s.file.flush();
   }
-  for (Capture* c : s.captures) c->entries_.push_back({s.frame, level, std::string(message)});
 }
 
 void setFrame(long long frame) { state().frame = frame; }
@@ -93,7 +96,7 @@ void closeFile() {
 
 void setConsole(bool on) { state().console = on; }
 
-Capture::Capture() { state().captures.push_back(this); }
+Capture::Capture(Mode mode) : mode_(mode) { state().captures.push_back(this); }
 
 Capture::~Capture() {
   auto& c = state().captures;

@@ -39,10 +39,12 @@ void closeFile();
 // Console output on or off (on by default; tests and benchmarks turn it off).
 void setConsole(bool on);
 
-// Records every line written while it lives; captures nest.
+// Records every line written while it lives; captures nest. A capture that holds the lines keeps
+// them from the console and the file while it lives (the validator turns them into its problems).
 class Capture {
  public:
-  Capture();
+  enum class Mode { Record, Hold };
+  explicit Capture(Mode mode = Mode::Record);
   ~Capture();
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -57,6 +59,7 @@ class Capture {
  private:
   friend void write(Level, std::string_view);
   std::vector<Entry> entries_;
+  Mode mode_;
 };
 
 }  // namespace engine::log

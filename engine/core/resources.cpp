@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -14,10 +15,14 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::string byteSize(std::uintmax_t bytes) {
-  if (bytes >= (std::uintmax_t{1} << 20) && bytes % (std::uintmax_t{1} << 20) == 0)
-    return std::to_string(bytes >> 20) + " MiB";
-  if (bytes >= (std::uintmax_t{1} << 10) && bytes % (std::uintmax_t{1} << 10) == 0)
-    return std::to_string(bytes >> 10) + " KiB";
+  for (auto [shift, unit] : {std::pair{20, " MiB"}, std::pair{10, " KiB"}}) {
+    const std::uintmax_t one = std::uintmax_t{1} << shift;
+    if (bytes < one) continue;
+    if (bytes % one == 0) return std::to_string(bytes >> shift) + unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%s", static_cast<double>(bytes) / static_cast<double>(one), unit);
+    return text;
+  }
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 

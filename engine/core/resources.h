@@ -16,7 +16,7 @@ namespace engine {
 // runaway file (or a device that never ends) is refused before it fills the memory.
 inline constexpr std::size_t defaultReadLimit = std::size_t{16} << 20;
 
-// A size for messages: "16 MiB", "512 KiB", "300 bytes".
+// A size for messages: "16 MiB", "20.5 MiB", "512 KiB", "300 bytes".
 std::string byteSize(std::uintmax_t bytes);
 
 // Why a whole file could not be read.

@@ -179,6 +179,35 @@ void syncFolder(const std::filesystem::path& folder) {
 
 Settings::Settings(std::string path) : path_(std::move(path)) { load(); }
 
+std::optional<std::string> Settings::parseText(const std::string& text,
+                                               std::map<std::string, Value>& out) {
+  try {
+    Json doc = Json::parse(text);
+    if (!doc.is_object()) return "the top level is not an object";
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      Value v;
+      if (auto reason = readEntry(it.key(), it.value(), v)) return reason;
+      out.emplace(it.key(), std::move(v));
+    }
+  } catch (const Json::parse_error& e) {
+    return "not JSON: syntax error at byte " + std::to_string(e.byte);
+  } catch (const Json::exception& e) {
+    return std::string("not JSON: ") + e.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<Settings> Settings::fromText(const std::string& text, std::string& reason) {
+  Settings s;
+  if (auto why = parseText(text, s.values_)) {
+    reason = *why;
+    return std::nullopt;
+  }
+  s.written_ = s.serialize();
+  s.inMemory_ = true;
+  return s;
+}
+
 void Settings::load() {
   const std::string where = "settings file \"" + path_ + "\"";
   // Only a regular file: a pipe at the path cannot stall start-up. One byte past the limit is
@@ -199,28 +228,12 @@ void Settings::load() {
 
   std::optional<std::string> reason;
   std::map<std::string, Value> loaded;
-  if (failure == ReadFailure::TooBig) {
-    // Far more than any settings this game writes: it is no settings file, and it is set aside
-    // whole rather than read.
+  // Far more than any settings this game writes is no settings file: it is set aside whole
+  // rather than read.
+  if (failure == ReadFailure::TooBig)
     reason = readError;
-  } else {
-    try {
-      Json doc = Json::parse(text);
-      if (!doc.is_object()) {
-        reason = "the top level is not an object";
-      } else {
-        for (auto it = doc.begin(); it != doc.end() && !reason; ++it) {
-          Value v;
-          reason = readEntry(it.key(), it.value(), v);
-          if (!reason) loaded.emplace(it.key(), std::move(v));
-        }
-      }
-    } catch (const Json::parse_error& e) {
-      reason = "not JSON: syntax error at byte " + std::to_string(e.byte);
-    } catch (const Json::exception& e) {
-      reason = std::string("not JSON: ") + e.what();
-    }
-  }
+  else
+    reason = parseText(text, loaded);
 
   if (!reason) {
     values_ = std::move(loaded);

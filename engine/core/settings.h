@@ -63,7 +63,8 @@ class Settings {
 
   // Whether something changed since the file was last read or written.
   bool dirty() const { return dirty_; }
-  // Whether the store keeps its changes in memory only (its file could not be read).
+  // Whether the store keeps its changes in memory only (it has no file, or its file could not be
+  // read).
   bool inMemory() const { return inMemory_; }
   // Writes the store when it changed; true when nothing needed writing or the write succeeded.
   // A failure logs an error naming the file and the cause (once for a run of identical failures),
@@ -71,6 +72,12 @@ class Settings {
   bool flush();
 
   const std::string& path() const { return path_; }
+
+  // The store a settings file holding `text` gives, with no file of its own (flush writes
+  // nothing); nullopt with the reason when the text is damaged. text() is what flush would write:
+  // a store read from it gives the same text again.
+  static std::optional<Settings> fromText(const std::string& text, std::string& reason);
+  std::string text() const { return serialize(); }
 
   // $XDG_DATA_HOME/lamplight/settings.json when that variable holds an absolute path, else
   // $HOME/.local/share/lamplight/settings.json (the home folder of the user's account when HOME
@@ -80,6 +87,9 @@ class Settings {
  private:
   using Value = std::variant<int, float, std::string>;
 
+  Settings() = default;  // no file: fromText
+  static std::optional<std::string> parseText(const std::string& text,
+                                              std::map<std::string, Value>& out);
   void load();
   template <class T>
   void assign(const std::string& key, const T& v);

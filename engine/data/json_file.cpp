@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/json_text.h"
 #include "engine/data/wording.h"
 
 namespace engine::data {
@@ -137,17 +138,10 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
     }
     return true;
   };
-  try {
-    return Json::parse(text, callback);
-  } catch (const Json::parse_error& e) {
-    // The library's message starts with its own error id ("[json.exception.parse_error.101] ").
-    std::string message = e.what();
-    if (auto close = message.find("] ");
-        message.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      message = message.substr(close + 2);
-    problems.push_back("not valid JSON: " + message);
-    return std::nullopt;
-  }
+  std::string error;
+  std::optional<Json> document = parseJson<Json>(text, error, callback);
+  if (!document) problems.push_back("not valid JSON: " + error);
+  return document;
 }
 
 std::string jsonText(const Json& json, std::size_t width) {

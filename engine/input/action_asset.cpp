@@ -1,10 +1,13 @@
 #include "engine/input/action_asset.h"
 
+#include "engine/core/json_text.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/json_text.h"
 #include "engine/input/name_match.h"
 
 namespace engine::input {
@@ -185,12 +188,10 @@ ActionAsset::ActionAsset(std::string name) : name_(std::move(name)) {}
 ActionAsset::~ActionAsset() { disable(); }
 
 std::unique_ptr<ActionAsset> ActionAsset::fromJson(std::string_view text) {
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw ActionAssetError(std::string("action definition is not valid JSON: ") + e.what());
-  }
+  std::string error;
+  std::optional<json> parsed = parseJson(text, error);
+  if (!parsed) throw ActionAssetError("action definition is not valid JSON: " + error);
+  json root = std::move(*parsed);
   std::string where = "action definition";
   if (root.is_object() && root.contains("name") && root["name"].is_string())
     where = root["name"].get<std::string>();

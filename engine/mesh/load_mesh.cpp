@@ -2,6 +2,8 @@
 
 #include "engine/core/resources.h"
 #include "engine/mesh/mesh.h"
+
+#include "engine/core/resource_checks.h"
 #include "engine/mesh/size_text.h"
 #include "engine/reflect/type.h"
 
@@ -87,5 +89,16 @@ std::optional<MeshData> loadMesh(const Resources& resources, std::string_view na
   if (!m) error = label + file + ": " + why;
   return m;
 }
+
+namespace {
+// What the renderer and the collider would report when they first take the mesh.
+const bool registered = [] {
+  addResourceCheck("mesh", [](const ResourceContext& c, const std::string& name) {
+    std::string error;
+    return loadMesh(c.resources, name, error) ? std::string() : error;
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine::mesh

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/mesh/mesh.h"
+#include "engine/core/resources.h"
 #include "engine/mesh/size_text.h"
 
 namespace engine::mesh {
@@ -74,17 +75,6 @@ glm::vec3 polygonNormal(const MeshData& m, const std::vector<std::uint32_t>& fac
   return length > 0 ? n / length : glm::vec3(0, 1, 0);
 }
 
-std::string amount(std::size_t bytes) {
-  char text[32];
-  if (bytes >= (1u << 20))
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1u << 20));
-  else if (bytes >= (1u << 10))
-    std::snprintf(text, sizeof text, "%.1f KiB", static_cast<double>(bytes) / (1u << 10));
-  else
-    std::snprintf(text, sizeof text, "%zu bytes", bytes);
-  return text;
-}
-
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -107,7 +97,7 @@ struct CornerHash {
 }  // namespace
 
 std::string sizeProblem(std::size_t bytes, const ObjLimits& limits) {
-  return "the file is " + amount(bytes) + "; a model file may be at most " + amount(limits.bytes);
+  return "the file is " + byteSize(bytes) + "; a model file may be at most " + byteSize(limits.bytes);
 }
 
 std::optional<MeshData> parseObj(std::string_view text, std::string& error,

@@ -52,7 +52,7 @@ const bool registered = [] {
   reflect::Class<MeshCollider>("MeshCollider")
       .module("engine")
       .base<Collider>()
-      .field("mesh", &MeshCollider::mesh);
+      .resourceField("mesh", &MeshCollider::mesh, "mesh");
   return true;
 }();
 }  // namespace

@@ -452,6 +452,13 @@ class Class {
     return field(name, ptr).mark(std::make_shared<Required>());
   }
 
+  // A public field that holds the name of a resource of `kind`: marked ResourceName, which the
+  // scene validator checks.
+  template <class F>
+  Class& resourceField(const std::string& name, F T::*ptr, const std::string& kind) {
+    return field(name, ptr).mark(std::make_shared<ResourceName>(kind));
+  }
+
   template <class F>
   Class& staticField(const std::string& name, F* ptr, Access access = Access::Public) {
     Member& m = add(name, MemberKind::Field, access, true);

@@ -91,6 +91,20 @@ class Required final : public Mark {
   std::string toString() const override { return "Required"; }
 };
 
+// The resource mark: the member holds the name of a resource of the resource folder of that
+// kind ("texture", "mesh", "font"), which is looked up when it is first used. The scene validator
+// asks the check registered for the kind (engine/core/resource_checks.h) whether the name can be
+// had, so that a missing texture is found before a run draws it.
+class ResourceName final : public Mark {
+ public:
+  explicit ResourceName(std::string kind) : kind_(std::move(kind)) {}
+  const std::string& kind() const { return kind_; }
+  std::string toString() const override { return "Resource(" + kind_ + ")"; }
+
+ private:
+  std::string kind_;
+};
+
 // Whether `value`, read from a member marked Required, fills it (see Required).
 bool fillsRequired(const Value& value);
 // The instance members of `object`'s type marked Required that its current values leave

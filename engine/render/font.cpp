@@ -2,20 +2,21 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/resources.h"
+#include "engine/render/resource_files.h"
 
 namespace engine::render {
 
 const char* Font::defaultPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
 std::optional<Font> Font::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the font file \"" + path + "\"";
+  std::string why;
+  const std::optional<std::string> bytes = readWholeFile(path, why, {.limit = maxFontBytes});
+  if (!bytes) {
+    error = "cannot read the font file \"" + path + "\": " + why;
     return std::nullopt;
   }
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> ttf(bytes->begin(), bytes->end());
   stbtt_fontinfo info;
   if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     error = "\"" + path + "\" is not a TrueType font";

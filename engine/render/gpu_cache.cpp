@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/resource_files.h"
 
 namespace engine::render {
 
@@ -68,24 +69,24 @@ const GpuMesh* GpuCache::mesh(const std::string& name) {
 const GpuTexture* GpuCache::texture(const std::string& name) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
   std::unique_ptr<GpuTexture> t;
-  std::string file;
-  for (const char* ext : {"", ".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
-    std::string candidate = "textures/" + name + ext;
-    if (resources_.exists(candidate) && (*ext || name.find('.') != std::string::npos)) {
-      file = candidate;
-      break;
-    }
-  }
-  if (file.empty()) {
-    log::error("texture \"" + name + "\": no file textures/" + name + ".png (or .jpg) in the resource folder");
+  std::string error;
+  const std::optional<std::string> found = textureFile(resources_, name, error);
+  int w = 0, h = 0, n = 0;
+  const std::string path = found ? resources_.path(*found) : std::string();
+  if (!found) {
+    log::error(error);
+  } else if (stbi_info(path.c_str(), &w, &h, &n) && (w > maxTextureSide || h > maxTextureSide)) {
+    // Refused before its pixels are made: a runaway header must not fill the memory.
+    log::error("texture \"" + name + "\": " + path + ": a picture of " + std::to_string(w) + "x" +
+               std::to_string(h) + " pixels; a texture is at most " +
+               std::to_string(maxTextureSide) + " on a side");
   } else {
-    int w = 0, h = 0, n = 0;
     // Texture coordinate (0, 0) is the picture's bottom left, as GL reads rows bottom-up.
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* pixels = stbi_load(resources_.path(file).c_str(), &w, &h, &n, 4);
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!pixels) {
-      log::error("texture \"" + name + "\": " + resources_.path(file) + ": " + stbi_failure_reason());
+      log::error("texture \"" + name + "\": " + path + ": " + stbi_failure_reason());
     } else {
       t = std::make_unique<GpuTexture>();
       t->width = w;
@@ -150,20 +151,12 @@ const GpuTarget* GpuCache::findTarget(const std::string& name) const {
 
 const GpuFont* GpuCache::font(const std::string& name) {
   if (auto it = fonts_.find(name); it != fonts_.end()) return it->second.get();
-  std::string path = Font::defaultPath();
-  if (!name.empty()) {
-    path.clear();
-    for (const char* ext : {".ttf", ".otf", ""})
-      if (resources_.exists("fonts/" + name + ext)) {
-        path = resources_.path("fonts/" + name + ext);
-        break;
-      }
-  }
   std::unique_ptr<GpuFont> f;
   std::string error;
   std::optional<Font> baked;
-  if (path.empty()) log::error("font \"" + name + "\": no file fonts/" + name + ".ttf in the resource folder");
-  else if (!(baked = Font::load(path, error))) log::error("font \"" + name + "\": " + error);
+  const std::optional<std::string> path = fontFile(resources_, name, error);
+  if (!path) log::error(error);
+  else if (!(baked = Font::load(*path, error))) log::error("font \"" + name + "\": " + error);
   if (baked) {
     f = std::make_unique<GpuFont>();
     f->font = std::make_unique<Font>(std::move(*baked));

@@ -8,7 +8,7 @@ const bool registered = [] {
   reflect::Class<Material>("Material")
       .module("engine")
       .field("color", &Material::color)
-      .field("texture", &Material::texture)
+      .resourceField("texture", &Material::texture, "texture")
       .field("emission", &Material::emission)
       .field("unlit", &Material::unlit);
   return true;

@@ -6,7 +6,7 @@ const bool registered = [] {
   reflect::Class<MeshRenderer>("MeshRenderer")
       .module("engine")
       .base<Behaviour>()
-      .field("mesh", &MeshRenderer::mesh)
+      .resourceField("mesh", &MeshRenderer::mesh, "mesh")
       .field("material", &MeshRenderer::material);
   return true;
 }();

@@ -18,7 +18,7 @@ const bool registered = [] {
   reflect::Class<Image>("Image")
       .module("engine")
       .base<Graphic>()
-      .field("sprite", &Image::sprite)
+      .resourceField("sprite", &Image::sprite, "texture")
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)

@@ -6,7 +6,7 @@ const bool registered = [] {
   reflect::Class<RawImage>("RawImage")
       .module("engine")
       .base<Graphic>()
-      .field("texture", &RawImage::texture)
+      .resourceField("texture", &RawImage::texture, "texture or render texture")
       .field("uvRect", &RawImage::uvRect);
   return true;
 }();

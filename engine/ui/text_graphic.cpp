@@ -18,7 +18,7 @@ const bool registered = [] {
   reflect::Class<TextGraphic>("TextGraphic")
       .module("engine")
       .base<Graphic>()
-      .field("font", &TextGraphic::font)
+      .resourceField("font", &TextGraphic::font, "font")
       .field("fontSize", &TextGraphic::fontSize)
       .field("alignment", &TextGraphic::alignment)
       .field("wordWrap", &TextGraphic::wordWrap);

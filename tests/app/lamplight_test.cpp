@@ -350,3 +350,120 @@ TEST_F(LamplightFiles, AnOutputNamingAnInputIsRefusedWith2AndTheInputIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene file can wire calls into a loop that --validate cannot see: a button that presses
+// itself (twice, so the calls fan out), two that press each other. Each press ends in one error.
+TEST_F(Lamplight, ButtonsThatPressThemselvesEndInOneErrorEachAndTheRunGoesOn) {
+  const Outcome r = game({"--scene", "loops", "--script", fixtures + "/loops.script"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t errors = 0;
+  for (std::size_t at = r.log.find("\terror\t"); at != std::string::npos;
+       at = r.log.find("\terror\t", at + 1))
+    ++errors;
+  EXPECT_EQ(errors, 2u) << r.log;
+  EXPECT_NE(r.log.find("7\terror\tcall Loop.Button.press: calls nest more than 64 deep"),
+            std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find("13\terror\tcall "), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("19\tinfo\tlamp after the loops hears: still here\n"), std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find("the game quit"), std::string::npos) << r.log;
+}
+
+}  // namespace
+
+namespace {
+
+// A resource folder of its own: the game's assets as links, with scenes written by the test.
+class LamplightValidate : public Lamplight {
+ protected:
+  fs::path res() const { return dir_ / "own"; }
+  void SetUp() override {
+    Lamplight::SetUp();
+    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
+    fs::create_directories(res() / "scenes");
+    for (const auto& e : fs::directory_iterator(assets))
+      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), res() / e.path().filename());
+  }
+  void scene(const std::string& name, const std::string& text) {
+    std::ofstream(res() / "scenes" / (name + ".json"), std::ios::binary) << text;
+  }
+};
+
+// What the file system can put where a scene should be: each is a named problem of --validate and
+// the same words when a run loads it, never an exception.
+TEST_F(LamplightValidate, FoldersBrokenLinksAndLoopsNamedLikeScenesAreReportedByBoth) {
+  fs::create_directories(res() / "scenes" / "folder.json");
+  fs::create_symlink(res() / "scenes" / "gone.json", res() / "scenes" / "dangling.json");
+  fs::create_symlink(res() / "scenes" / "loop_b.json", res() / "scenes" / "loop_a.json");
+  fs::create_symlink(res() / "scenes" / "loop_a.json", res() / "scenes" / "loop_b.json");
+  // A loop of links as a folder of the resource folder, too.
+  fs::create_symlink(res() / "loop_dir", res() / "loop_dir");
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"folder", "scenes/folder.json: the file cannot be read: it is a folder, not a file"},
+      {"dangling",
+       "scenes/dangling.json: the file cannot be read: it is a symbolic link to something that "
+       "does not exist"},
+      {"loop_a", "scenes/loop_a.json: the file cannot be read: it is a loop of symbolic links"},
+      {"loop_b", "scenes/loop_b.json: the file cannot be read: it is a loop of symbolic links"},
+  };
+  const Outcome v = run({"--validate", "--resources", res().string(), "--log", "game.log"});
+  EXPECT_EQ(v.status, 3) << v.err;
+  for (const auto& [name, message] : entries) {
+    EXPECT_NE(v.log.find("0\terror\t" + message + "\n"), std::string::npos) << message << "\n" << v.log;
+    const Outcome r = run({"--headless", "--resources", res().string(), "--settings",
+                           (dir_ / "settings.json").string(), "--scene", name, "--frames", "3",
+                           "--log", "run.log"},
+                          "run.log");
+    EXPECT_EQ(r.status, 3) << name << ": " << r.err;
+    EXPECT_NE(r.log.find("cannot load scene \"" + name + "\": " + message), std::string::npos)
+        << r.log;
+  }
+  EXPECT_NE(v.log.find("validation: 4 problem(s)"), std::string::npos) << v.log;
+}
+
+// Every resource a scene names is looked up as a run would, and the exit status follows what was
+// printed: a missing clip, texture, mesh or font is a problem, printed once.
+TEST_F(LamplightValidate, EveryResourceASceneNamesIsCheckedAndTheStatusFollowsWhatWasPrinted) {
+  scene("things", R"({"objects": [
+    {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "no_such_clip"}}]},
+    {"name": "Radio2", "components": [{"type": "AudioSource", "fields": {"clip": "no_such_clip"}}]},
+    {"name": "Table", "components": [{"type": "MeshRenderer",
+       "fields": {"mesh": "no/such_model", "material": {"texture": "no_such_wood"}}}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Photo", "components": [{"type": "Image", "fields": {"sprite": "no_such_photo"}}]},
+      {"name": "Title", "components": [{"type": "Label", "fields": {"font": "NoSuchFont"}}]}]},
+    {"name": "Good", "components": [{"type": "AudioSource", "fields": {"clip": "alarm"}},
+      {"type": "MeshRenderer", "fields": {"mesh": "box"}}]}
+  ]})");
+  const Outcome v = run({"--validate", "--resources", res().string(), "--log", "game.log"});
+  EXPECT_EQ(v.status, 3) << v.err;
+  const std::string f = "0\terror\tscenes/things.json: object ";
+  const std::vector<std::string> expected = {
+      f + "\"Radio\", component \"AudioSource\", field \"clip\": audio clip \"no_such_clip\" not "
+          "found: no file audio/no_such_clip.wav in the resource folder; it plays as silence\n",
+      f + "\"Radio2\", component \"AudioSource\", field \"clip\": audio clip \"no_such_clip\" not "
+          "found",
+      f + "\"Table\", component \"MeshRenderer\", field \"mesh\": mesh \"no/such_model\": no "
+          "primitive of that name",
+      f + "\"Table\", component \"MeshRenderer\", field \"material\" of, field \"texture\": "
+          "texture \"no_such_wood\": no file textures/no_such_wood.png (or .jpg) in the resource "
+          "folder\n",
+      f + "\"Canvas/Photo\", component \"Image\", field \"sprite\": texture \"no_such_photo\": no "
+          "file textures/no_such_photo.png",
+      f + "\"Canvas/Title\", component \"Label\", field \"font\": font \"NoSuchFont\": no file "
+          "fonts/NoSuchFont.ttf in the resource folder\n",
+  };
+  for (const std::string& line : expected) {
+    const std::size_t at = v.log.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << v.log;
+    EXPECT_EQ(v.log.find(line, at + 1), std::string::npos) << "printed twice: " << line;
+  }
+  EXPECT_EQ(v.log.find("\"Good\""), std::string::npos) << v.log;
+  EXPECT_NE(v.log.find("validation: 6 problem(s)"), std::string::npos) << v.log;
+  EXPECT_EQ(v.log.find("loads"), std::string::npos) << "a folder with problems never \"loads\"";
+}
+
+}  // namespace

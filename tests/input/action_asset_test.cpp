@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ActionAssetErrors,
     ::testing::Values(
         BadDefinition{"NotJson", "{\"name\": ", "not valid JSON"},
+        BadDefinition{"HugeNumber", R"({"name": 2e913})",
+                      "action definition is not valid JSON: parse error at line 1, column 10: the "
+                      "number 2e913 is too big"},
         BadDefinition{"NoName", R"({"maps":[]})", "action definition: missing \"name\""},
         BadDefinition{"UnknownTopKey", R"({"name":"A","map":[]})", "A: unknown key \"map\" (known: name, maps, controlSchemes)"},
         BadDefinition{"UnknownType", oneAction(R"({"name":"F","type":"Buton"})", ""),

@@ -34,7 +34,12 @@ std::string clipLayer(const std::string& curve) {
 TEST(AnimationDefinitions, ProblemsNameTheFileAndThePlace) {
   const std::string f = "animation/bad.json: ";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"{\"layers\": [\n  {\"name\": }", "animation/bad.json:2:12: not valid JSON"},
+      {"{\"layers\": [\n  {\"name\": }",
+       f + "not valid JSON: parse error at line 2, column 12: syntax error while parsing value - "
+           "unexpected '}'; expected '[', '{', or a literal"},
+      {"{\"layers\": [{\"name\": \"Base\", \"speed\":\n 1e400}]}",
+       f + "not valid JSON: parse error at line 2, column 2: the number 1e400 is too big (a number "
+           "of a file lies within about 1.8e308 either way)"},
       {machine(walkLayer(
            R"([{"from": "idle", "to": "walk", "conditions": [{"parameter": "gerakk", "mode": "if"}]}])")),
        f + "layers[0].transitions[0].conditions[0].parameter: unknown parameter \"gerakk\" (did "
@@ -126,8 +131,9 @@ TEST(AnimationDefinitions, ABrokenFileIsReadOnceAndReportedOnce) {
   EXPECT_FALSE(b->definition("broken")) << "the engine's store keeps the first reading";
   ASSERT_EQ(log.entries().size(), 2u);
   EXPECT_EQ(log.entries()[0].message,
-            "Rig (Animator): cannot use state machine \"broken\": animation/broken.json:1:2: not "
-            "valid JSON");
+            "Rig (Animator): cannot use state machine \"broken\": animation/broken.json: not valid "
+            "JSON: parse error at line 1, column 2: syntax error while parsing object key - "
+            "unexpected end of input; expected string literal");
 }
 
 TEST(AnimationDefinitions, SceneDataSetsTheDefinitionByNameAndLearnsOfBadNames) {

@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"not JSON",
              "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
              {"scenes/s.json: not valid JSON: parse error at line 2, column 16"}},
+        // A number too big for any field: the JSON library knows no place for it; the file does.
+        Case{"a number too big to read",
+             "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e400, 0]}\n]}",
+             {"scenes/s.json: not valid JSON: parse error at line 2, column 33: the number 1e400 "
+              "is too big (a number of a file lies within about 1.8e308 either way)"}},
         Case{"top-level typo",
              R"({"objcts": []})",
              {R"(scenes/s.json: unknown key "objcts"; did you mean "objects"?)",

@@ -356,6 +356,32 @@ TEST(DialogManager, AnEmptyLineListEndsInsideTheStartCall) {
   EXPECT_FALSE(w.panel->activeSelf());
 }
 
+// With no lines the end comes inside the start call, so an end that starts the same dialog again
+// would recurse for ever: the chain is stopped with one error and the game goes on.
+TEST(DialogManager, AnEndThatStartsAnEmptyDialogAgainEndsInOneError) {
+  DialogWorld w;
+  w.door->localizedDialogs.clear();
+  int ends = 0;
+  w.door->subscribeDialogselesai([&] {
+    ++ends;
+    w.door->mulaidialg();
+  });
+  engine::log::Capture log;
+  w.door->mulaidialg();
+  int tooDeep = 0;
+  for (const auto& e : log.entries())
+    if (e.level == engine::log::Level::Error &&
+        e.message.find("dialogselesai: calls nest more than 64 deep") != std::string::npos)
+      ++tooDeep;
+  EXPECT_EQ(tooDeep, 1) << ::testing::PrintToString(log.messages());
+  EXPECT_GE(ends, 32);
+  EXPECT_LE(ends, 64);
+  EXPECT_FALSE(w.door->dialoglgimulai);
+  EXPECT_FALSE(w.body->gabisagerak) << "the player is not left locked";
+  w.frame();
+  EXPECT_FALSE(w.panel->activeSelf());
+}
+
 TEST(DialogManager, LinesAreReadWhenTheirTurnComesAndTypedByWholeCodePoints) {
   DialogWorld w;
   w.door->localizedDialogs = DialogWorld::lines({"satu", "dua"});

@@ -104,8 +104,9 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
   }
   std::vector<float> samples(converted / sizeof(float));
   if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-  for (float& s : samples)
-    if (!std::isfinite(s)) s = 0;
+  // Float files may hold anything: what is no number is silence, and the rest is kept within the
+  // nominal range, so that neither resampling nor mixing can run out of range.
+  for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
   return AudioClip::fromSamples(std::move(name), have.freq, channels, samples);
 }
 

@@ -18,7 +18,8 @@ inline constexpr double maxClipSeconds = 600;
 
 // Decodes the bytes of a WAV file (PCM 8/16/24/32-bit, float, and the ADPCM kinds SDL reads;
 // any channel count, more than two mixed down to stereo) into a clip in the mixing format.
-// Samples that are no finite number (a float file may hold them) play as silence. Returns
+// Samples that are no finite number (a float file may hold them) play as silence, and samples
+// are kept within the nominal range -1 to 1. Returns
 // nullptr with the reason in `error` when the bytes are not a readable WAV file, are more than
 // maxWavBytes, have a rate outside minWavRate to maxWavRate, or last longer than maxClipSeconds.
 std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, std::string& error);

@@ -98,6 +98,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioWavRoundTrip,
                                   std::to_string(info.param.bits) + "bit";
                          });
 
+// What a WAV header or a float file can ask for that no clip may be: the reader refuses it with a
+// reason, or makes a clip that the mixer can take as it is.
+TEST(AudioWavLimits, RatesLengthsChunkSizesAndSamplesOutOfRangeAreHandled) {
+  std::string error;
+  // A sample rate far below any recording would make a clip sixty thousand times as long.
+  EXPECT_FALSE(engine::audio::decodeWav(makeWav({1, 1, 16}, 50), "slow", error));
+  EXPECT_EQ(error, "a rate of 1 Hz; clips are recorded at 8000 to 192000 Hz");
+  EXPECT_FALSE(engine::audio::decodeWav(makeWav({400000, 1, 16}, 50), "fast", error));
+  EXPECT_EQ(error, "a rate of 400000 Hz; clips are recorded at 8000 to 192000 Hz");
+  // Ten minutes and a second of the smallest samples.
+  EXPECT_FALSE(engine::audio::decodeWav(makeWav({8000, 1, 8}, 8000 * 601), "long", error));
+  EXPECT_EQ(error, "it lasts longer than 600 s, the longest a clip may be");
+
+  // A data chunk whose header claims gigabytes: read as far as the file goes.
+  std::string claimed = makeWav({48000, 1, 16}, 100);
+  const std::uint32_t huge = 0xAC440002u;
+  std::memcpy(&claimed[40], &huge, 4);
+  auto cut = engine::audio::decodeWav(claimed, "cut", error);
+  ASSERT_TRUE(cut) << error;
+  EXPECT_EQ(cut->frames(), 100u);
+
+  // A float file's samples: no number is silence, and the rest stays within -1 to 1.
+  std::string floats = makeWav({48000, 1, 32}, 4);
+  const float odd[4] = {std::nanf(""), INFINITY, 3e38f, -7.5f};
+  std::memcpy(&floats[44], odd, sizeof odd);
+  auto clip = engine::audio::decodeWav(floats, "odd", error);
+  ASSERT_TRUE(clip) << error;
+  ASSERT_EQ(clip->samples().size(), 4u);
+  EXPECT_EQ(clip->samples()[0], 0.0f);
+  EXPECT_EQ(clip->samples()[1], 0.0f);
+  EXPECT_EQ(clip->samples()[2], 1.0f);
+  EXPECT_EQ(clip->samples()[3], -1.0f);
+}
+
 struct BadClip {
   const char* name;
   const char* clipName;

@@ -29,7 +29,6 @@ void setLe32(std::string& b, std::size_t at, std::uint32_t v) {
 // file cut short plays as far as it goes, as SDL reads it).
 std::string withHonestLengths(std::string_view bytes) {
   std::string b(bytes);
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0) return b;
   if (le32(b, 4) > b.size() - 8) setLe32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
   for (std::size_t at = 12; at + 8 <= b.size();) {
     const std::size_t left = b.size() - (at + 8);
@@ -52,6 +51,12 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
   }
   if (bytes.size() > maxWavBytes) {
     error = "it holds more than " + byteSize(maxWavBytes) + ", the most a clip file may hold";
+    return nullptr;
+  }
+  // Only a file that begins as a WAV file does: SDL would look for its chunks elsewhere too, with
+  // lengths that nothing here has checked.
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+    error = "not a WAV file: it does not begin with \"RIFF\" and \"WAVE\"";
     return nullptr;
   }
   const std::string honest = withHonestLengths(bytes);

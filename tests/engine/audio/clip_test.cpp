@@ -111,6 +111,10 @@ TEST(AudioWavLimits, RatesLengthsChunkSizesAndSamplesOutOfRangeAreHandled) {
   EXPECT_FALSE(engine::audio::decodeWav(makeWav({8000, 1, 8}, 8000 * 601), "long", error));
   EXPECT_EQ(error, "it lasts longer than 600 s, the longest a clip may be");
 
+  // Without its RIFF header SDL would still look for chunks, with lengths no one checked.
+  EXPECT_FALSE(engine::audio::decodeWav(makeWav({48000, 1, 16}, 10).substr(8), "headless", error));
+  EXPECT_EQ(error, "not a WAV file: it does not begin with \"RIFF\" and \"WAVE\"");
+
   // A data chunk whose header claims gigabytes: read as far as the file goes.
   std::string claimed = makeWav({48000, 1, 16}, 100);
   const std::uint32_t huge = 0xAC440002u;

@@ -3,6 +3,7 @@
 #include "engine/core/json_text.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/json_text.h"
 #include "engine/reflect/type.h"
@@ -38,8 +39,24 @@ Reader::Json Reader::parse(const std::string& text) const {
 }
 
 void Reader::fail(const std::string& place, const std::string& what) const {
-  throw DefinitionError(file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " +
-                        what);
+  // Names from the file may hold line feeds and other control characters: they are written as
+  // escapes, so that a problem stays one line.
+  std::string line;
+  for (char c : file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " + what) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      line += c;
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", u);
+      line += escape;
+    }
+  }
+  throw DefinitionError(line);
 }
 
 const Reader::Json& Reader::object(const Json& j, const std::string& place) const {

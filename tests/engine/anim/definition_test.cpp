@@ -37,6 +37,9 @@ TEST(AnimationDefinitions, ProblemsNameTheFileAndThePlace) {
       {"{\"layers\": [\n  {\"name\": }",
        f + "not valid JSON: parse error at line 2, column 12: syntax error while parsing value - "
            "unexpected '}'; expected '[', '{', or a literal"},
+      // A name from the file that holds a line feed stays on the problem's one line.
+      {"{\"layers\": [{\"nam\\ne\": \"Base\"}]}",
+       f + "layers[0]: unknown member \"nam\\ne\" (did you mean \"name\"?)"},
       {"{\"layers\": [{\"name\": \"Base\", \"speed\":\n 1e400}]}",
        f + "not valid JSON: parse error at line 2, column 2: the number 1e400 is too big (a number "
            "of a file lies within about 1.8e308 either way)"},

@@ -119,6 +119,18 @@ void SceneObject::collect(const reflect::Type& type, bool includeInactive,
 }
 
 int SceneObject::sendMessage(const std::string& operation, const reflect::Value* argument) {
+  return sendMessage(
+      operation,
+      [argument](const reflect::Type&, std::string& error) -> std::optional<reflect::Value> {
+        if (argument) return *argument;
+        error = "the operation takes an argument and the message has none";
+        return std::nullopt;
+      },
+      nullptr);
+}
+
+int SceneObject::sendMessage(const std::string& operation, const MessageArgument& argumentFor,
+                             const MessageFailure& failed) {
   ChainedCall chained(this, operation);
   if (!chained.allowed([&] { return "message " + operation + " to " + path(); })) return 0;
   // The list may change while operations run; walk a snapshot and skip what died meanwhile.
@@ -136,15 +148,28 @@ int SceneObject::sendMessage(const std::string& operation, const reflect::Value*
       }
     if (!method) continue;
     const reflect::Value self = reflect::Value::ref(c);
-    engine().guarded(*c, operation.c_str(), [&] {
+    auto call = [&] {
       if (method->parameterCount() == 1) {
-        if (!argument) throw reflect::Error("the operation takes an argument and the message has none");
-        method->call(self, argument);
+        std::string error;
+        const std::optional<reflect::Value> argument = argumentFor(*method->parameterType(), error);
+        if (!argument) throw reflect::Error(error);
+        method->call(self, &*argument);
       } else {
         method->call(self);
       }
       ++ran;
-    });
+    };
+    if (!failed) {
+      engine().guarded(*c, operation.c_str(), call);
+      continue;
+    }
+    try {
+      call();
+    } catch (const std::exception& e) {
+      failed(*c, e.what());
+    } catch (...) {
+      failed(*c, "unknown exception");
+    }
   }
   return ran;
 }

@@ -4,7 +4,9 @@
 // it. The object is effectively active when its own flag and every ancestor's flag are on.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,16 @@ class SceneObject final : public Object {
   // The by-name message: every component that has the operation (a registered method) runs it,
   // with the argument when it takes one, in component order. Returns how many ran it.
   int sendMessage(const std::string& operation, const reflect::Value* argument = nullptr);
+  // The same for a message whose argument each component's operation takes in its own type:
+  // `argumentFor(parameterType, error)` makes it, or gives nullopt with the reason (that
+  // component's operation does not run). With `failed`, each component whose operation did not
+  // run or threw is told to it, in place of the log's own line. A message is a chained call
+  // (call_chain.h).
+  using MessageArgument =
+      std::function<std::optional<reflect::Value>(const reflect::Type& parameter, std::string& error)>;
+  using MessageFailure = std::function<void(Component& component, const std::string& reason)>;
+  int sendMessage(const std::string& operation, const MessageArgument& argumentFor,
+                  const MessageFailure& failed);
 
   // This object and its descendants, depth first, each parent before its children. With
   // `activeOnly`, a descendant whose own active flag is off is left out together with its own.

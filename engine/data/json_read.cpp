@@ -1,5 +1,6 @@
 // Scene data read into member-model places.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -228,8 +229,10 @@ class Reader {
         if (!json.is_number() ||
             (json.is_number_float() && json.get<double>() != std::floor(json.get<double>())))
           return wrong();
-        return number(json, field);
+        return inRange<int>(number(json, field), field);
       case TypeKind::Float:
+        if (!json.is_number()) return wrong();
+        return inRange<float>(number(json, field), field);
       case TypeKind::Double:
         if (!json.is_number()) return wrong();
         return number(json, field);
@@ -261,6 +264,21 @@ class Reader {
     }
     if (json.is_number_integer()) return Value::of(json.get<long long>());
     return Value::of(json.get<double>());
+  }
+
+  // A number that the field's type cannot hold is refused here, in the member model's words, so
+  // that a value read on its own (a call's or a message's argument) is checked as a field is.
+  template <class T>
+  std::optional<Value> inRange(std::optional<Value> value, const std::string& field) {
+    if (!value) return value;
+    try {
+      T probe{};
+      reflect::TypeTraits<T>::write(probe, *value);
+    } catch (const reflect::Error& e) {
+      fail(field, e.what());
+      return std::nullopt;
+    }
+    return value;
   }
 
   std::optional<Value> untypedValue(const Json& json, const std::string& field) {
@@ -484,7 +502,18 @@ std::optional<reflect::Value> readArgument(const reflect::Type& parameter, const
   if (parameter.kind() == TypeKind::Text) return Value::of(text);
   if (parameter.kind() == TypeKind::Class && !isReferenceType(parameter)) return Value::of(text);
   Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) json = text;
+  if (json.is_discarded()) {
+    // A number too big for any number is said so, rather than taken for a text.
+    double d = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, d);
+    if (ec == std::errc::result_out_of_range && at == end) {
+      error = quote(text) + " is no " + parameter.name() + ": the number is too big (a number " +
+              "lies within about 1.8e308 either way)";
+      return std::nullopt;
+    }
+    json = text;
+  }
   auto value = readValue(parameter, json, error);
   if (!value) error = quote(text) + " is no " + parameter.name() + ": " + error;
   return value;

@@ -27,6 +27,18 @@ const reflect::Member* operationOf(const SceneObject& object, const std::string&
   return nullptr;
 }
 
+// How many components of the object have an operation of that name.
+int operationsOf(const SceneObject& object, const std::string& operation) {
+  int n = 0;
+  for (const auto& c : object.components())
+    for (const reflect::Member* m : c->type().instanceLookup(operation))
+      if (m->isMethod()) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(InputScript script, Engine& engine, input::Devices& devices)
@@ -114,25 +126,30 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
                    c.object + "\"");
         break;
       }
-      const reflect::Member* operation = operationOf(*target, c.operation);
-      if (!operation) {
+      if (!operationOf(*target, c.operation)) {
         log::warning(where(c) + ": message " + c.operation + ": no component of \"" + c.object +
                      "\" has that operation");
         break;
       }
-      // The text becomes the argument the operation takes, as a scene file's call argument does.
-      reflect::Value argument = reflect::Value::of(c.text);
-      if (const reflect::Type* parameter = operation->parameterType()) {
-        std::string error;
-        auto converted = data::readArgument(*parameter, c.text, error);
-        if (!converted) {
-          log::error(where(c) + ": message " + c.operation + ": " + error);
-          break;
-        }
-        argument = std::move(*converted);
-      }
-      // A component whose operation fails logs its own error; the others still run.
-      target->sendMessage(c.operation, &argument);
+      // The text becomes the argument each component's operation takes, as a scene file's call
+      // argument does. A component whose operation cannot take it, or fails, is an error of this
+      // line; the others still run.
+      const std::string line = where(c) + ": message " + c.operation;
+      const bool alone = operationsOf(*target, c.operation) == 1;
+      bool unconverted = false;
+      target->sendMessage(
+          c.operation,
+          [&](const reflect::Type& parameter, std::string& error) {
+            auto argument = data::readArgument(parameter, c.text, error);
+            unconverted = !argument;
+            return argument;
+          },
+          [&](Component& component, const std::string& reason) {
+            // The component is named unless it is the only one and the text did not convert.
+            log::error(line + (alone && unconverted ? "" : " to " + component.describe()) + ": " +
+                       reason);
+            unconverted = false;
+          });
       break;
     }
     case Kind::Native:

@@ -34,6 +34,15 @@ class Receiver : public Behaviour {
   void setText(std::string v) { text = std::move(v), calls.push_back("text"); }
 };
 
+// A second component with an operation of the same name that takes another kind, and one that
+// fails on its own.
+class Other : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void setSpeed(bool v) { calls.push_back(v ? "speed true" : "speed false"); }
+  void setCount(int) { throw std::runtime_error("the counter is broken"); }
+};
+
 const bool registered = [] {
   reflect::Enum<Gear>("PlatformGear").value("Low", Gear::Low).value("High", Gear::High);
   reflect::Class<Receiver>("PlatformReceiver")
@@ -44,6 +53,10 @@ const bool registered = [] {
       .method("setGear", &Receiver::setGear)
       .method("setPoint", &Receiver::setPoint)
       .method("setText", &Receiver::setText);
+  reflect::Class<Other>("PlatformOther")
+      .base<Behaviour>()
+      .method("setSpeed", &Other::setSpeed)
+      .method("setCount", &Other::setCount);
   return true;
 }();
 
@@ -53,11 +66,15 @@ struct World {
   Engine engine;
   input::Devices& devices = input::attach(engine, {800, 600});
   Receiver* receiver = nullptr;
+  Other* other = nullptr;
 
   World() {
     log::setConsole(false);
     scenes.scenes["room"] = [this](Scene& s, std::string&) {
       receiver = s.createObject("Main Camera").addComponent<Receiver>();
+      SceneObject& both = s.createObject("Both");
+      both.addComponent<Receiver>();
+      other = both.addComponent<Other>();
       return true;
     };
     engine.setSceneSource(&scenes);
@@ -122,6 +139,33 @@ TEST(ScriptMessage, ATextThatDoesNotConvertIsAnErrorOfItsLine) {
           "m.script:5: message setSpeed: \"\" is no float: expected a number, got the text \"\"",
       }));
   EXPECT_TRUE(w.receiver->calls.empty());
+}
+
+
+TEST(ScriptMessage, NumbersOutOfRangeAndEachComponentsOwnFailureAreErrorsOfTheLine) {
+  World w;
+  w.run(
+      "at 0.02 message \"Main Camera\" setSpeed 1e400\n"
+      "at 0.02 message \"Main Camera\" setSpeed 1e39\n"
+      "at 0.02 message \"Main Camera\" setCount 1e10\n"
+      // Both components have setSpeed: 2.5 is a float for one and no bool for the other.
+      "at 0.02 message Both setSpeed 2.5\n"
+      "at 0.02 message Both setCount 3\n");
+  EXPECT_EQ(
+      w.errors(),
+      (std::vector<std::string>{
+          "m.script:1: message setSpeed: \"1e400\" is no float: the number is too big (a number "
+          "lies within about 1.8e308 either way)",
+          "m.script:2: message setSpeed: \"1e39\" is no float: the number 1e+39 is out of range "
+          "for float (at most 3.4028234663852886e+38 either way)",
+          "m.script:3: message setCount: \"1e10\" is no int: the number 10000000000 is out of "
+          "range for int (-2147483648 to 2147483647)",
+          "m.script:4: message setSpeed to Both (PlatformOther): \"2.5\" is no bool: expected "
+          "true or false, got a number (2.5)",
+          "m.script:5: message setCount to Both (PlatformOther): the counter is broken",
+      }));
+  EXPECT_TRUE(w.receiver->calls.empty());
+  EXPECT_TRUE(w.other->calls.empty());
 }
 
 }  // namespace

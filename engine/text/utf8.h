@@ -1,0 +1,50 @@
+// UTF-8 text read as characters. Every text of the engine and the game is a UTF-8 std::string,
+// and this is the one place that decodes it.
+//
+// Invalid input has one rule everywhere: text is kept byte for byte as it was given (nothing is
+// lost), and wherever it is read as characters, a byte that does not begin a well-formed sequence
+// (a stray continuation byte, an overlong form, an encoded surrogate, a value past U+10FFFF, a
+// sequence cut short) reads as one U+FFFD on its own, and reading goes on with the next byte. So
+// every input makes progress and no character is ever split. Formats that demand valid text
+// (JSON: the settings file, scene files) refuse it instead, with a named error, using isValid().
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace engine::text {
+
+inline constexpr char32_t replacementCharacter = 0xFFFD;
+
+namespace detail {
+char32_t decodeMultiByte(std::string_view text, std::size_t& at);
+std::size_t multiByteLength(std::string_view text, std::size_t at);
+}  // namespace detail
+
+// The character that starts at byte `at` (at < text.size()); moves `at` past it.
+inline char32_t decode(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  return detail::decodeMultiByte(text, at);
+}
+
+// Bytes of the character that starts at byte `at`: 1 to 4, and 1 for a byte that begins no
+// well-formed sequence; 0 at or past the end.
+inline std::size_t characterLength(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
+  return detail::multiByteLength(text, at);
+}
+
+// True when the whole text is well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates,
+// nothing past U+10FFFF), as strict as a JSON reader.
+bool isValid(std::string_view text);
+
+// The longest beginning of `text` that has at most `maxBytes` bytes and ends on a character
+// boundary, for shortening a text without cutting a character in half.
+std::string_view prefix(std::string_view text, std::size_t maxBytes);
+
+}  // namespace engine::text

@@ -1,5 +1,8 @@
 #include "engine/text/markup.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine::text {
 
 namespace {
@@ -40,10 +43,9 @@ bool readBetween(std::string_view text, std::size_t at, std::size_t close, Tag& 
   const std::size_t eq = inside.find('=');
   if (closing && eq != std::string_view::npos) return false;
   const std::string_view name = inside.substr(0, eq);
-  const Entry* entry = nullptr;
-  for (const Entry& e : table)
-    if (equalsNoCase(e.name, name)) entry = &e;
-  if (!entry) return false;
+  const Entry* entry = std::find_if(std::begin(table), std::end(table),
+                                    [&](const Entry& e) { return equalsNoCase(e.name, name); });
+  if (entry == std::end(table)) return false;
   std::string_view value = eq == std::string_view::npos ? std::string_view() : inside.substr(eq + 1);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front())

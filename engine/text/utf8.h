@@ -9,6 +9,8 @@
 // (JSON: the settings file, scene files) refuse it instead, with a named error, using isValid().
 #pragma once
 
+#include <utf8.h>
+
 #include <cstddef>
 #include <string_view>
 
@@ -17,8 +19,23 @@ namespace engine::text {
 inline constexpr char32_t replacementCharacter = 0xFFFD;
 
 namespace detail {
-char32_t decodeMultiByte(std::string_view text, std::size_t& at);
-std::size_t multiByteLength(std::string_view text, std::size_t at);
+std::size_t readSequenceNearEnd(std::string_view text, std::size_t at, char32_t& cp);
+}  // namespace detail
+
+namespace detail {
+
+// Decodes the well-formed sequence that starts at `at` into `cp`; returns its length, or 0 when
+// none starts there. Where four bytes are left the sequence is decoded unchecked (that reads the
+// lead byte's length, at most four bytes) and then exactly its bytes are checked by the library;
+// nearer the end they are checked first, so that nothing is read past it.
+inline std::size_t readSequence(std::string_view text, std::size_t at, char32_t& cp) {
+  const char* begin = text.data() + at;
+  if (text.size() - at < 4) return readSequenceNearEnd(text, at, cp);
+  const char* next = begin;
+  cp = static_cast<char32_t>(utf8::unchecked::next(next));
+  return utf8::find_invalid(begin, next) == next ? static_cast<std::size_t>(next - begin) : 0;
+}
+
 }  // namespace detail
 
 // The character that starts at byte `at` (at < text.size()); moves `at` past it.
@@ -28,7 +45,10 @@ inline char32_t decode(std::string_view text, std::size_t& at) {
     ++at;
     return lead;
   }
-  return detail::decodeMultiByte(text, at);
+  char32_t cp;
+  const std::size_t length = detail::readSequence(text, at, cp);
+  at += length ? length : 1;
+  return length ? cp : replacementCharacter;
 }
 
 // Bytes of the character that starts at byte `at`: 1 to 4, and 1 for a byte that begins no
@@ -36,7 +56,9 @@ inline char32_t decode(std::string_view text, std::size_t& at) {
 inline std::size_t characterLength(std::string_view text, std::size_t at) {
   if (at >= text.size()) return 0;
   if (static_cast<unsigned char>(text[at]) < 0x80) return 1;
-  return detail::multiByteLength(text, at);
+  char32_t cp;
+  const std::size_t length = detail::readSequence(text, at, cp);
+  return length ? length : 1;
 }
 
 // True when the whole text is well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates,

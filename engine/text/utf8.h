@@ -6,7 +6,8 @@
 // (a stray continuation byte, an overlong form, an encoded surrogate, a value past U+10FFFF, a
 // sequence cut short) reads as one U+FFFD on its own, and reading goes on with the next byte. So
 // every input makes progress and no character is ever split. Formats that demand valid text
-// (JSON: the settings file, scene files) refuse it instead, with a named error, using isValid().
+// refuse it instead, with a named error: the settings store checks with isValid(), and the JSON
+// reader of scene files rejects it.
 #pragma once
 
 #include <utf8.h>
@@ -19,10 +20,8 @@ namespace engine::text {
 inline constexpr char32_t replacementCharacter = 0xFFFD;
 
 namespace detail {
-std::size_t readSequenceNearEnd(std::string_view text, std::size_t at, char32_t& cp);
-}  // namespace detail
 
-namespace detail {
+std::size_t readSequenceNearEnd(std::string_view text, std::size_t at, char32_t& cp);
 
 // Decodes the well-formed sequence that starts at `at` into `cp`; returns its length, or 0 when
 // none starts there. Where four bytes are left the sequence is decoded unchecked (that reads the

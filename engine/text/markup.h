@@ -67,7 +67,6 @@ class MarkupReader {
   bool next(Token& token);
   // Bytes read so far.
   std::size_t position() const { return at_; }
-  std::string_view text() const { return text_; }
 
  private:
   bool tagAt(std::size_t at, Tag& tag);

@@ -1,13 +1,22 @@
 #include "engine/text/utf8.h"
 
+#include <utf8.h>
+
 namespace engine::text {
 
 namespace detail {
 
-std::size_t readSequenceNearEnd(std::string_view text, std::size_t at, char32_t& cp) {
+// Where four bytes are left the sequence is decoded unchecked (that reads the lead byte's length,
+// at most four bytes) and then exactly its bytes are checked by the library; nearer the end they
+// are checked first, so that nothing is read past it.
+std::size_t readSequence(std::string_view text, std::size_t at, char32_t& cp) {
   const char* begin = text.data() + at;
-  if (utf8::find_invalid(begin, text.data() + text.size()) == begin) return 0;
   const char* next = begin;
+  if (text.size() - at >= 4) {
+    cp = static_cast<char32_t>(utf8::unchecked::next(next));
+    return utf8::find_invalid(begin, next) == next ? static_cast<std::size_t>(next - begin) : 0;
+  }
+  if (utf8::find_invalid(begin, text.data() + text.size()) == begin) return 0;
   cp = static_cast<char32_t>(utf8::unchecked::next(next));
   return static_cast<std::size_t>(next - begin);
 }

@@ -10,8 +10,6 @@
 // reader of scene files rejects it.
 #pragma once
 
-#include <utf8.h>
-
 #include <cstddef>
 #include <string_view>
 
@@ -20,21 +18,9 @@ namespace engine::text {
 inline constexpr char32_t replacementCharacter = 0xFFFD;
 
 namespace detail {
-
-std::size_t readSequenceNearEnd(std::string_view text, std::size_t at, char32_t& cp);
-
-// Decodes the well-formed sequence that starts at `at` into `cp`; returns its length, or 0 when
-// none starts there. Where four bytes are left the sequence is decoded unchecked (that reads the
-// lead byte's length, at most four bytes) and then exactly its bytes are checked by the library;
-// nearer the end they are checked first, so that nothing is read past it.
-inline std::size_t readSequence(std::string_view text, std::size_t at, char32_t& cp) {
-  const char* begin = text.data() + at;
-  if (text.size() - at < 4) return readSequenceNearEnd(text, at, cp);
-  const char* next = begin;
-  cp = static_cast<char32_t>(utf8::unchecked::next(next));
-  return utf8::find_invalid(begin, next) == next ? static_cast<std::size_t>(next - begin) : 0;
-}
-
+// The character beyond ASCII that starts at `at`, and the bytes it takes (0 when no well-formed
+// sequence starts there). Out of line, so that loops over mostly ASCII text stay small.
+std::size_t readSequence(std::string_view text, std::size_t at, char32_t& cp);
 }  // namespace detail
 
 // The character that starts at byte `at` (at < text.size()); moves `at` past it.

@@ -18,6 +18,7 @@
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
 #include "app/services.h"
+#include "app/translation_options.h"
 
 namespace lamplight {
 namespace {
@@ -76,6 +77,8 @@ int run(const LaunchOptions& options) {
   }
 
   if (options.validate) return validate(resources);
+  if (options.translationReport) return translationReport(resources);
+  chooseLaunchLanguage(options.language);
 
   std::optional<engine::platform::InputScript> script;
   if (!options.script.empty()) {

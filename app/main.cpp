@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/launch.h"
+#include "app/translation_options.h"
 #include "engine/platform/headless_driver.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,12 @@ int main(int argc, char** argv) {
                "In a window, mouse drags act as touches (to play the on-screen controls)");
   app.add_flag("--validate", o.validate,
                "Check every scene and template, print every problem, then exit");
+  app.add_option("--language", o.language,
+                 "Language of this launch's texts (default: the one chosen in the settings, else en)")
+      ->check(CLI::IsMember(lamplight::languageCodes()));
+  app.add_flag("--translation-report", o.translationReport,
+               "List every text of every scene and template and whether each translation table "
+               "has it, then exit (non-zero when a table misses one)");
 
   try {
     app.parse(argc, argv);

@@ -145,8 +145,10 @@ TranslationReport BuildTranslationReport(engine::Engine& engine, const engine::R
       report.files.push_back(file);
       engine::Scene throwaway(engine, name);
       try {
-        if (!engine::data::buildFile(resources, kind, name, throwaway).empty()) {
-          report.problems.push_back(file + " does not load; lamplight --validate names its problems");
+        const std::vector<std::string> problems = engine::data::buildFile(resources, kind, name, throwaway);
+        if (!problems.empty()) {
+          report.problems.push_back(file + " does not load (" + problems.front() +
+                                    "); lamplight --validate names every problem");
           continue;
         }
         collect(report, dictionaries, file, throwaway);

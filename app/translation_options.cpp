@@ -17,7 +17,8 @@ std::vector<std::string> languageCodes() {
 }
 
 void chooseLaunchLanguage(const std::string& code) {
-  AdTranslator::TranslatorManager::LanguageForThisLaunch(code.empty() ? nullptr : AdTranslator::FindLanguage(code));
+  AdTranslator::TranslatorManager::LanguageForThisLaunch(
+      code.empty() ? nullptr : AdTranslator::FindLanguage(code));
 }
 
 int translationReport(const std::string& resources) {

@@ -47,7 +47,8 @@ std::string_view TranslationDictionary::trimmed(std::string_view text) {
   return first < end ? text.substr(first, end - first) : std::string_view();
 }
 
-std::optional<std::string> TranslationDictionary::translate(const std::optional<std::string>& source) const {
+std::optional<std::string> TranslationDictionary::translate(
+    const std::optional<std::string>& source) const {
   if (!source || isBlank(*source)) return source;
   const std::string_view key = trimmed(*source);
   const std::string* translation = find(key);

@@ -40,8 +40,9 @@ const TranslationLanguage& StoredLanguage(const engine::Settings& settings) {
   if (!settings.hasKey(key)) return DefaultLanguage();
   const std::string code = settings.getString(key);
   if (const TranslationLanguage* language = FindLanguage(code)) return *language;
-  engine::log::warning("settings: \"" + key + "\" holds \"" + code + "\", which is no language of the game (" +
-                       LanguageCodes() + "); " + std::string(DefaultLanguage().name) + " is used");
+  engine::log::warning("settings: \"" + key + "\" holds \"" + code +
+                       "\", which is no language of the game (" + LanguageCodes() + "); " +
+                       std::string(DefaultLanguage().name) + " is used");
   return DefaultLanguage();
 }
 

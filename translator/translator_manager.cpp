@@ -41,7 +41,8 @@ State setUp() {
   std::vector<TranslatorConfig::Pair> pairs;
   std::string missing;
   for (const auto& [typeName, tokenPath] : configuredRows) {
-    const engine::reflect::Type* type = engine::reflect::Registry::instance().findByName(std::string(typeName));
+    const engine::reflect::Type* type =
+        engine::reflect::Registry::instance().findByName(std::string(typeName));
     if (!type && missing.find("\"" + std::string(typeName) + "\"") == std::string::npos)
       missing += (missing.empty() ? "\"" : ", \"") + std::string(typeName) + "\"";
     pairs.emplace_back(type, std::string(tokenPath));
@@ -50,11 +51,12 @@ State setUp() {
     state.config.emplace(pairs);
   } catch (const std::exception& e) {
     state.error = e.what();
-    engine::log::error("TranslatorManager: the translation configuration failed its check: " + state.error +
-                       (missing.empty() ? std::string()
-                                        : " (the member model has no type named " + missing +
-                                              "; is the library that registers it linked?)") +
-                       ". Nothing will be translated in this run.");
+    engine::log::error(
+        "TranslatorManager: the translation configuration failed its check: " + state.error +
+        (missing.empty() ? std::string()
+                         : " (the member model has no type named " + missing +
+                               "; is the library that registers it linked?)") +
+        ". Nothing will be translated in this run.");
   }
   return state;
 }
@@ -87,7 +89,9 @@ const TranslatorConfig& TranslatorManager::Config() { return *usable().config; }
 
 const TranslationLanguage& TranslatorManager::Language() { return *loadedLanguage(); }
 
-void TranslatorManager::LanguageForThisLaunch(const TranslationLanguage* language) { launchLanguage() = language; }
+void TranslatorManager::LanguageForThisLaunch(const TranslationLanguage* language) {
+  launchLanguage() = language;
+}
 
 void TranslatorManager::Init(engine::Engine& engine) {
   State& s = usable();
@@ -99,8 +103,8 @@ void TranslatorManager::Init(engine::Engine& engine) {
   if (!table) {
     // The game runs on: every lookup then gives its text back, trimmed.
     engine::log::warning("translation: no table \"" + std::string(language.table) + "\" (" +
-                         std::string(language.name) + ") in the resource folder \"" + engine.resources().root() +
-                         "\"; texts are shown as they stand");
+                         std::string(language.name) + ") in the resource folder \"" +
+                         engine.resources().root() + "\"; texts are shown as they stand");
     return;
   }
   s.dictionary = TranslationDictionary::FromTable(std::move(*table));

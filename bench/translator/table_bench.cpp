@@ -31,7 +31,8 @@ void BM_DeserializeTable(benchmark::State& state) {
   std::size_t entries = 0;
   for (auto _ : state) {
     entries = 0;
-    for (const AdTranslator::TranslatorEntry& entry : AdTranslator::TranslatorEntry::Deserialize(table)) {
+    for (const AdTranslator::TranslatorEntry& entry :
+         AdTranslator::TranslatorEntry::Deserialize(table)) {
       benchmark::DoNotOptimize(entry.value.data());
       ++entries;
     }
@@ -47,7 +48,8 @@ void BM_LoadRegistryTable(benchmark::State& state) {
   const std::string table = makeTable(static_cast<int>(state.range(0)));
   std::size_t entries = 0;
   for (auto _ : state) {
-    const AdTranslator::TranslationDictionary dictionary = AdTranslator::TranslationDictionary::FromTable(table);
+    const AdTranslator::TranslationDictionary dictionary =
+        AdTranslator::TranslationDictionary::FromTable(table);
     entries = dictionary.size();
     benchmark::DoNotOptimize(entries);
   }
@@ -58,7 +60,8 @@ BENCHMARK(BM_LoadRegistryTable)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One lookup as the translation pass makes it: a label text with surrounding spaces.
 void BM_LookupText(benchmark::State& state) {
-  const AdTranslator::TranslationDictionary dictionary = AdTranslator::TranslationDictionary::FromTable(makeTable(10000));
+  const AdTranslator::TranslationDictionary dictionary =
+      AdTranslator::TranslationDictionary::FromTable(makeTable(10000));
   const std::optional<std::string> source = "  Kamu harus menemukan lauk nomor 4242 ";
   for (auto _ : state) benchmark::DoNotOptimize(dictionary.translate(source));
 }

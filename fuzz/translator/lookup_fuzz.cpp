@@ -31,9 +31,11 @@ void checkText(const AdTranslator::TranslationDictionary& dictionary, const std:
     return;
   }
   const std::string_view key = TranslationDictionary::trimmed(source);
-  if (key.empty() || source.find(key) == std::string::npos) broken("trimming is not a part of the text");
+  if (key.empty() || source.find(key) == std::string::npos)
+    broken("trimming is not a part of the text");
   if (TranslationDictionary::trimmed(key) != key) broken("trimming twice trims more");
-  if (!dictionary.find(key) && *result != key) broken("a text without an entry did not come back trimmed");
+  if (!dictionary.find(key) && *result != key)
+    broken("a text without an entry did not come back trimmed");
 }
 
 }  // namespace
@@ -51,15 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!seen.insert(entry.key).second) continue;  // a later line of the same key
     const std::string* value = dictionary.find(entry.key);
     if (!value || *value != entry.value) broken("a key does not give its first line's value");
-    if (AdTranslator::isBlank(entry.key) || TranslationDictionary::trimmed(entry.key) != entry.key) continue;
+    if (AdTranslator::isBlank(entry.key) || TranslationDictionary::trimmed(entry.key) != entry.key)
+      continue;
     if (*dictionary.translate(" " + entry.key + "  ") != " " + entry.value + "  ")
       broken("the spaces around a translated text were not kept");
   }
-  if (seen.size() != dictionary.size()) broken("the dictionary holds another number of keys than the table");
+  if (seen.size() != dictionary.size())
+    broken("the dictionary holds another number of keys than the table");
 
   for (std::size_t start = nul; start != std::string_view::npos && start < input.size();) {
     const std::size_t end = input.find('\0', start + 1);
-    checkText(dictionary, std::string(input.substr(start + 1, end == std::string_view::npos ? end : end - start - 1)));
+    checkText(dictionary, std::string(input.substr(
+                              start + 1, end == std::string_view::npos ? end : end - start - 1)));
     start = end;
   }
   return 0;

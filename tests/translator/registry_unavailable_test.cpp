@@ -32,11 +32,14 @@ TEST(RegistryUnavailable, AFailedCheckLeavesEveryUseFailingWithItsMessage) {
   // Set up once: the cause is logged once, naming the types the member model lacks.
   bool named = false;
   for (const std::string& line : log.messages())
-    named = named || (line.find("非法参数") != std::string::npos && line.find("\"interak\"") != std::string::npos &&
+    named = named || (line.find("非法参数") != std::string::npos &&
+                      line.find("\"interak\"") != std::string::npos &&
                       line.find("\"dmanagerkeren\"") != std::string::npos);
   EXPECT_TRUE(named) << "the set-up error names the missing types";
   EXPECT_EQ(unavailableMessage([] { TranslatorManager::Config(); }), "非法参数");
-  EXPECT_EQ(unavailableMessage([] { TranslatorUtils::Translate(std::optional<std::string>("abc")); }), "非法参数");
+  EXPECT_EQ(
+      unavailableMessage([] { TranslatorUtils::Translate(std::optional<std::string>("abc")); }),
+      "非法参数");
 
   engine::Engine e(engine::EngineOptions{LAMPLIGHT_FIXTURES "/data", "", 0});
   engine::Scene scene(e, "s");

@@ -1,11 +1,11 @@
 // The lookup of one text against a loaded table: spacing kept and trimmed, first line of a key
 // winning, empty translations, and texts without an entry.
+#include "translator/translation_dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "translator/translation_dictionary.h"
 
 namespace {
 
@@ -30,25 +30,26 @@ const char* const abc = "abc,xyz";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DictionaryLookup,
-    ::testing::Values(
-        LookupCase{"Plain", abc, "abc", "xyz"},
-        LookupCase{"PlainSpacesKeptOnBothSides", abc, "  abc ", "  xyz "},
-        LookupCase{"TabDroppedNotRestored", abc, "\tabc", "xyz"},
-        LookupCase{"LineFeedDropped", abc, "abc\n", "xyz"},
-        LookupCase{"OnlySpacesOutsideOtherWhiteSpaceCount", abc, " \t abc", " xyz"},
-        LookupCase{"NoBreakAndIdeographicSpacesTrimmed", abc, "\u00A0abc\u3000", "xyz"},
-        LookupCase{"CaseMatters", abc, "Abc", "Abc"},
-        LookupCase{"NoEntryGivesTheTrimmedText", abc, "  abd ", "abd"},
-        LookupCase{"NoEntryKeepsInnerSpaces", abc, " a  b ", "a  b"},
-        LookupCase{"FirstLineOfAKeyWins", "abc,xyz\nabc,uvw", "abc", "xyz"},
-        LookupCase{"EmptyTranslation", "abc,", "abc", ""},
-        LookupCase{"EmptyTranslationKeepsSpaces", "abc,", "  abc", "  "},
-        LookupCase{"KeyWithASpaceNeverMatches", "abc ,xyz", "abc ", "abc"},
-        LookupCase{"MissingUnchanged", abc, std::nullopt, std::nullopt},
-        LookupCase{"EmptyUnchanged", abc, "", ""},
-        LookupCase{"SpacesOnlyUnchanged", abc, "   ", "   "},
-        LookupCase{"EscapedKeyMatchesTheDecodedText", "a\\xb\\nc,d", "a,b\nc", "d"},
-        LookupCase{"MultiByteTextsCompareByteForByte", "Siapa itu?,Who's there?", " Siapa itu? ", " Who's there? "}),
+    ::testing::Values(LookupCase{"Plain", abc, "abc", "xyz"},
+                      LookupCase{"PlainSpacesKeptOnBothSides", abc, "  abc ", "  xyz "},
+                      LookupCase{"TabDroppedNotRestored", abc, "\tabc", "xyz"},
+                      LookupCase{"LineFeedDropped", abc, "abc\n", "xyz"},
+                      LookupCase{"OnlySpacesOutsideOtherWhiteSpaceCount", abc, " \t abc", " xyz"},
+                      LookupCase{"NoBreakAndIdeographicSpacesTrimmed", abc, "\u00A0abc\u3000",
+                                 "xyz"},
+                      LookupCase{"CaseMatters", abc, "Abc", "Abc"},
+                      LookupCase{"NoEntryGivesTheTrimmedText", abc, "  abd ", "abd"},
+                      LookupCase{"NoEntryKeepsInnerSpaces", abc, " a  b ", "a  b"},
+                      LookupCase{"FirstLineOfAKeyWins", "abc,xyz\nabc,uvw", "abc", "xyz"},
+                      LookupCase{"EmptyTranslation", "abc,", "abc", ""},
+                      LookupCase{"EmptyTranslationKeepsSpaces", "abc,", "  abc", "  "},
+                      LookupCase{"KeyWithASpaceNeverMatches", "abc ,xyz", "abc ", "abc"},
+                      LookupCase{"MissingUnchanged", abc, std::nullopt, std::nullopt},
+                      LookupCase{"EmptyUnchanged", abc, "", ""},
+                      LookupCase{"SpacesOnlyUnchanged", abc, "   ", "   "},
+                      LookupCase{"EscapedKeyMatchesTheDecodedText", "a\\xb\\nc,d", "a,b\nc", "d"},
+                      LookupCase{"MultiByteTextsCompareByteForByte", "Siapa itu?,Who's there?",
+                                 " Siapa itu? ", " Who's there? "}),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST(DictionaryLoad, EveryLineCountsOnceAndLaterDuplicatesAreSkipped) {

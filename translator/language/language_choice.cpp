@@ -6,16 +6,20 @@
 
 namespace AdTranslator {
 
-const TranslationLanguage& LanguageChoice::Chosen() const { return StoredLanguage(engine().settings()); }
+const TranslationLanguage& LanguageChoice::Chosen() const {
+  return StoredLanguage(engine().settings());
+}
 
 void LanguageChoice::Choose(std::string code) {
   const TranslationLanguage* language = FindLanguage(code);
   if (!language) {
-    engine::log::error(describe() + ": \"" + code + "\" is no language of the game (" + LanguageCodes() + ")");
+    engine::log::error(describe() + ": \"" + code + "\" is no language of the game (" +
+                       LanguageCodes() + ")");
     return;
   }
   engine().settings().setString(std::string(LanguageKey), std::string(language->code));
-  engine::log::info("language: " + std::string(language->name) + " chosen; it applies at the next start");
+  engine::log::info("language: " + std::string(language->name) +
+                    " chosen; it applies at the next start");
   Show();
 }
 
@@ -30,7 +34,8 @@ void LanguageChoice::Next() {
 void LanguageChoice::Show() {
   const TranslationLanguage& chosen = Chosen();
   if (engine::ui::TextGraphic* label = chosenLabel.get()) label->text(std::string(chosen.name));
-  if (engine::SceneObject* shown = note.get()) shown->setActive(&chosen != &TranslatorManager::Language());
+  if (engine::SceneObject* shown = note.get())
+    shown->setActive(&chosen != &TranslatorManager::Language());
 }
 
 namespace {

@@ -16,8 +16,9 @@ namespace AdTranslator {
 
 class LanguageChoice : public engine::Behaviour {
  public:
-  engine::Handle<engine::ui::TextGraphic> chosenLabel;  // shows the chosen language's name; optional
-  engine::Handle<engine::SceneObject> note;             // the next-start note; optional
+  engine::Handle<engine::ui::TextGraphic>
+      chosenLabel;                           // shows the chosen language's name; optional
+  engine::Handle<engine::SceneObject> note;  // the next-start note; optional
 
   // Stores the language with this code as the choice. A code that names no language is logged
   // as an error and changes nothing.

@@ -76,15 +76,17 @@ void collect(TranslationReport& report, const std::vector<TranslationDictionary>
   }
 }
 
-void printText(const TranslationReport& report, const ReportedText& text, bool withFile, std::ostream& out) {
+void printText(const TranslationReport& report, const ReportedText& text, bool withFile,
+               std::ostream& out) {
   out << " ";
   for (std::size_t i = 0; i < report.tables.size(); ++i) {
-    std::string cell = std::string(report.tables[i].language->code) + ":" + std::string(word(text.coverage[i]));
+    std::string cell =
+        std::string(report.tables[i].language->code) + ":" + std::string(word(text.coverage[i]));
     cell.resize(std::max<std::size_t>(cell.size(), 11), ' ');
     out << ' ' << cell;
   }
-  out << ' ' << (withFile ? text.file + ": " : std::string()) << text.object << " (" << text.component << ' '
-      << text.tokenPath << ") " << quoted(text.text) << '\n';
+  out << ' ' << (withFile ? text.file + ": " : std::string()) << text.object << " ("
+      << text.component << ' ' << text.tokenPath << ") " << quoted(text.text) << '\n';
 }
 
 }  // namespace
@@ -118,7 +120,8 @@ std::size_t TranslationReport::missingCount() const {
   return n;
 }
 
-TranslationReport BuildTranslationReport(engine::Engine& engine, const engine::Resources& resources) {
+TranslationReport BuildTranslationReport(engine::Engine& engine,
+                                         const engine::Resources& resources) {
   TranslationReport report;
   report.resources = resources.root();
 
@@ -132,20 +135,22 @@ TranslationReport BuildTranslationReport(engine::Engine& engine, const engine::R
       dictionaries.push_back(TranslationDictionary::FromTable(std::move(*text)));
       table.entries = dictionaries.back().size();
     } else {
-      report.problems.push_back("the table \"" + std::string(language.table) + "\" (" + std::string(language.name) +
-                                ") is not in the resource folder");
+      report.problems.push_back("the table \"" + std::string(language.table) + "\" (" +
+                                std::string(language.name) + ") is not in the resource folder");
       dictionaries.emplace_back();
     }
     report.tables.push_back(std::move(table));
   }
 
   for (FileKind kind : {FileKind::Scene, FileKind::Template}) {
-    for (const std::string& name : resources.list(kind == FileKind::Scene ? "scenes" : "templates")) {
+    for (const std::string& name :
+         resources.list(kind == FileKind::Scene ? "scenes" : "templates")) {
       const std::string file = engine::data::fileOf(kind, name);
       report.files.push_back(file);
       engine::Scene throwaway(engine, name);
       try {
-        const std::vector<std::string> problems = engine::data::buildFile(resources, kind, name, throwaway);
+        const std::vector<std::string> problems =
+            engine::data::buildFile(resources, kind, name, throwaway);
         if (!problems.empty()) {
           report.problems.push_back(file + " does not load (" + problems.front() +
                                     "); lamplight --validate names every problem");
@@ -189,22 +194,28 @@ void PrintTranslationReport(const TranslationReport& report, std::ostream& out) 
   for (const ReportedText& text : report.texts) {
     if (text.reached) continue;
     if (unreached++ == 0)
-      out << "\nSeen by the player but on an object without a translator component (give the object a "
+      out << "\nSeen by the player but on an object without a translator component (give the "
+             "object a "
              "\"Translator\" if the text should be translated):\n";
     printText(report, text, true, out);
   }
 
   for (const TableCoverage& table : report.tables) {
-    const std::string name = "\"" + std::string(table.language->table) + "\" (" + std::string(table.language->name) + ")";
+    const std::string name = "\"" + std::string(table.language->table) + "\" (" +
+                             std::string(table.language->name) + ")";
     if (!table.missing.empty()) {
-      out << "\n" << name << " misses " << table.missing.size()
+      out << "\n"
+          << name << " misses " << table.missing.size()
           << " text(s). Add these lines to it and write the translation after each comma:\n";
-      for (const std::string& key : table.missing) out << TranslatorEntry(key, std::string()).ToString() << "\n";
+      for (const std::string& key : table.missing)
+        out << TranslatorEntry(key, std::string()).ToString() << "\n";
     }
     if (!table.empty.empty()) {
-      out << "\n" << name << " has an empty translation for " << table.empty.size()
+      out << "\n"
+          << name << " has an empty translation for " << table.empty.size()
           << " text(s). Fill in their lines (the first line of a text is the one that counts):\n";
-      for (const std::string& key : table.empty) out << TranslatorEntry(key, std::string()).ToString() << "\n";
+      for (const std::string& key : table.empty)
+        out << TranslatorEntry(key, std::string()).ToString() << "\n";
     }
   }
   if (!report.problems.empty()) {
@@ -212,10 +223,11 @@ void PrintTranslationReport(const TranslationReport& report, std::ostream& out) 
     for (const std::string& problem : report.problems) out << "  " << problem << "\n";
   }
 
-  out << "\ntranslation report: " << reached << " text(s) reached by translator components and " << unreached
-      << " not, in " << report.files.size() << " file(s);";
+  out << "\ntranslation report: " << reached << " text(s) reached by translator components and "
+      << unreached << " not, in " << report.files.size() << " file(s);";
   for (const TableCoverage& table : report.tables)
-    out << " \"" << table.language->table << "\" misses " << table.missing.size() + table.empty.size() << ";";
+    out << " \"" << table.language->table << "\" misses "
+        << table.missing.size() + table.empty.size() << ";";
   out << (report.passed() ? " passed" : " FAILED") << "\n";
 }
 

@@ -41,19 +41,19 @@ enum class Coverage {
 };
 
 struct ReportedText {
-  std::string file;       // "scenes/menu.json"
-  std::string object;     // the scene object's path
-  std::string component;  // the component's type name
-  std::string tokenPath;  // the configuration's token path that reached it
-  std::string text;       // as the data holds it
-  std::string key;        // the text trimmed: what the lookup looks for
-  bool reached = false;   // a translator component sits on the object
+  std::string file;                // "scenes/menu.json"
+  std::string object;              // the scene object's path
+  std::string component;           // the component's type name
+  std::string tokenPath;           // the configuration's token path that reached it
+  std::string text;                // as the data holds it
+  std::string key;                 // the text trimmed: what the lookup looks for
+  bool reached = false;            // a translator component sits on the object
   std::vector<Coverage> coverage;  // one per table of TranslationReport::tables, in order
 };
 
 struct TableCoverage {
   const TranslationLanguage* language = nullptr;
-  bool found = false;        // the resource folder holds the table
+  bool found = false;  // the resource folder holds the table
   std::size_t entries = 0;
   std::vector<std::string> missing;  // keys of reached texts it lacks, first seen first, once each
   std::vector<std::string> empty;    // keys of reached texts it holds with a blank translation
@@ -72,7 +72,8 @@ struct TranslationReport {
 
 // Builds every scene and template of `resources` into throwaway scenes of `engine` (nothing
 // goes live) and reports their texts against every shipped table.
-TranslationReport BuildTranslationReport(engine::Engine& engine, const engine::Resources& resources);
+TranslationReport BuildTranslationReport(engine::Engine& engine,
+                                         const engine::Resources& resources);
 
 // The report as text: texts per file with each table's state, the texts no translator reaches,
 // then, per table, the missing texts as table lines (key and a comma) ready to paste and fill in,
@@ -81,6 +82,7 @@ void PrintTranslationReport(const TranslationReport& report, std::ostream& out);
 
 bool IsTranslationKey(std::string_view text);
 // What `language`'s table (`dictionary`) holds for the trimmed text `key`.
-Coverage CoverageOf(const TranslationDictionary& dictionary, const TranslationLanguage& language, std::string_view key);
+Coverage CoverageOf(const TranslationDictionary& dictionary, const TranslationLanguage& language,
+                    std::string_view key);
 
 }  // namespace AdTranslator

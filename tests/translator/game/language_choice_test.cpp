@@ -1,12 +1,13 @@
 // The settings screen's language chooser: the choice goes to the settings store, the note shows
 // while the choice differs from the running language, and a code that names no language is
 // refused.
+#include "translator/language/language_choice.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/persistent_call.h"
 #include "engine/ui/label.h"
 #include "tests/translator/game/translation_world.h"
-#include "translator/language/language_choice.h"
 #include "translator/translator_manager.h"
 
 namespace {
@@ -25,7 +26,9 @@ struct ChooserWorld : TranslationWorld {
     engine.settings().setString("bahasa", running);
     start();
     engine::SceneObject& panel = engine.activeScene()->createObject("Pengaturannn");
-    chosen = engine.activeScene()->createObject("Bahasa", &panel.transform()).addComponent<engine::ui::Label>();
+    chosen = engine.activeScene()
+                 ->createObject("Bahasa", &panel.transform())
+                 .addComponent<engine::ui::Label>();
     note = &engine.activeScene()->createObject("Catatan", &panel.transform());
     note->setActive(false);
     panel.setActive(false);
@@ -73,7 +76,8 @@ TEST(LanguageChoice, AnUnknownCodeIsRefusedAndChangesNothing) {
   w.chooser->Choose("fr");
   EXPECT_EQ(w.stored(), "en");
   EXPECT_EQ(w.chosen->text(), "English");
-  EXPECT_TRUE(log.contains("Pengaturannn (LanguageChoice): \"fr\" is no language of the game (en, id)"));
+  EXPECT_TRUE(
+      log.contains("Pengaturannn (LanguageChoice): \"fr\" is no language of the game (en, id)"));
 }
 
 TEST(LanguageChoice, AButtonsCallWithTheCodeAsArgumentChooses) {

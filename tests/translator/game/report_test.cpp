@@ -34,8 +34,8 @@ std::string word(Coverage c) {
 std::string row(const ReportedText& t) {
   std::string states;
   for (Coverage c : t.coverage) states += (states.empty() ? "" : " ") + word(c);
-  return t.file + " | " + t.object + " | " + t.component + "." + t.tokenPath + " | " + t.text + " | " + states +
-         (t.reached ? "" : " | not reached");
+  return t.file + " | " + t.object + " | " + t.component + "." + t.tokenPath + " | " + t.text +
+         " | " + states + (t.reached ? "" : " | not reached");
 }
 
 TranslationReport reportOf(const std::string& folder) {
@@ -64,8 +64,11 @@ TEST(TranslationReport, ListsEveryTextTheConfiguredListReachesWithEachTablesStat
       scene + " | Alarm | matiinalarm.textString2 | f_tidurlgi | ok ok",
       scene + " | Door | pintuUji.promptMasage |  Buka pintu  | ok as-is",
       // Dialog lines come out last line first, as the pass walks them; DialogText is blank.
-      scene + " | Dialogs | dmanagerkeren.localizedDialogs.[Iter].localized |  Jam berapa ini?  | ok as-is",
-      scene + " | Dialogs | dmanagerkeren.localizedDialogs.[Iter].localized | Siapa itu? | ok as-is",
+      scene +
+          " | Dialogs | dmanagerkeren.localizedDialogs.[Iter].localized |  Jam berapa ini?  | ok "
+          "as-is",
+      scene +
+          " | Dialogs | dmanagerkeren.localizedDialogs.[Iter].localized | Siapa itu? | ok as-is",
       "templates/Note.json | Note | RichLabel.text | Siapa itu? | ok as-is",
       "templates/Note.json | Note/Line | RichLabel.text | abc | ok as-is | not reached",
   };
@@ -84,11 +87,14 @@ TEST(TranslationReport, PrintsTheMissingTextsAsLinesToPaste) {
   PrintTranslationReport(reportOf(translatortest::fixtures), out);
   const std::string text = out.str();
   for (const char* expected :
-       {"\"translation\" (English) misses 2 text(s). Add these lines to it and write the translation after each "
+       {"\"translation\" (English) misses 2 text(s). Add these lines to it and write the "
+        "translation after each "
         "comma:\ntanpa entri,\nbangun_space,\n",
-        "\"translation\" (English) has an empty translation for 1 text(s). Fill in their lines (the first line of "
+        "\"translation\" (English) has an empty translation for 1 text(s). Fill in their lines "
+        "(the first line of "
         "a text is the one that counts):\nkosong,\n",
-        "\"translation_id\" (Bahasa Indonesia) misses 1 text(s). Add these lines to it and write the translation "
+        "\"translation_id\" (Bahasa Indonesia) misses 1 text(s). Add these lines to it and write "
+        "the translation "
         "after each comma:\nbangun_space,\n",
         "  en:ok       id:as-is    templates/Note.json: Note/Line (RichLabel text) \"abc\"\n",
         "translation report: 14 text(s) reached by translator components and 3 not, in 2 file(s); "
@@ -99,15 +105,17 @@ TEST(TranslationReport, PrintsTheMissingTextsAsLinesToPaste) {
 TEST(TranslationReport, AFolderWithoutTablesFailsAndSaysWhichAreMissing) {
   const TranslationReport report = reportOf(LAMPLIGHT_FIXTURES "/dialog");
   EXPECT_EQ(report.problems,
-            (std::vector<std::string>{"the table \"translation\" (English) is not in the resource folder",
-                                      "the table \"translation_id\" (Bahasa Indonesia) is not in the resource folder"}));
+            (std::vector<std::string>{
+                "the table \"translation\" (English) is not in the resource folder",
+                "the table \"translation_id\" (Bahasa Indonesia) is not in the resource folder"}));
   EXPECT_FALSE(report.passed());
 }
 
 TEST(TranslationKey, IsASnakeCaseWordWithAnUnderscore) {
   for (const char* key : {"space_matiinalarm", "f_tidurlgi", "pencet_apapun", "lauk_2_dari_6"})
     EXPECT_TRUE(AdTranslator::IsTranslationKey(key)) << key;
-  for (const char* text : {"", "tidur", "_space", "space_", "a__b", "Space_tekan", "tekan space", "jam_3?"})
+  for (const char* text :
+       {"", "tidur", "_space", "space_", "a__b", "Space_tekan", "tekan space", "jam_3?"})
     EXPECT_FALSE(AdTranslator::IsTranslationKey(text)) << text;
 }
 

@@ -13,14 +13,16 @@ using AdTranslator::TranslatorManager;
 using AdTranslator::TranslatorUtils;
 using translatortest::TranslationWorld;
 
-std::string translated(const std::string& text) { return TranslatorUtils::Translate(text).value_or("(missing)"); }
+std::string translated(const std::string& text) {
+  return TranslatorUtils::Translate(text).value_or("(missing)");
+}
 
 struct LanguageCase {
   const char* name;
-  const char* stored;   // the settings store's "bahasa", "" for none
-  const char* launch;   // the command line's choice, "" for none
-  const char* loaded;   // the language code the launch runs in
-  const char* prompt;   // what "space_matiinalarm" reads
+  const char* stored;  // the settings store's "bahasa", "" for none
+  const char* launch;  // the command line's choice, "" for none
+  const char* loaded;  // the language code the launch runs in
+  const char* prompt;  // what "space_matiinalarm" reads
 };
 
 class LaunchLanguage : public ::testing::TestWithParam<LanguageCase> {
@@ -40,20 +42,25 @@ TEST_P(LaunchLanguage, LoadsTheTableOfTheChosenLanguage) {
   // A source text the Indonesian table leaves out reads as written in either language.
   EXPECT_EQ(translated(" Tanpa entri "), "Tanpa entri");
   const bool warned = log.contains(
-      "settings: \"bahasa\" holds \"fr\", which is no language of the game (en, id); English is used");
+      "settings: \"bahasa\" holds \"fr\", which is no language of the game (en, id); English is "
+      "used");
   EXPECT_EQ(warned, std::string(c.stored) == "fr");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchLanguage,
-    ::testing::Values(LanguageCase{"NothingStoredIsEnglish", "", "", "en", "Press Space to switch off the alarm"},
-                      LanguageCase{"StoredIndonesian", "id", "", "id", "Tekan Space untuk mematikan alarm"},
-                      LanguageCase{"StoredEnglish", "en", "", "en", "Press Space to switch off the alarm"},
-                      LanguageCase{"CommandLineOverridesTheStore", "en", "id", "id", "Tekan Space untuk mematikan alarm"},
-                      LanguageCase{"CommandLineEnglish", "id", "en", "en", "Press Space to switch off the alarm"},
-                      LanguageCase{"UnknownStoredCodeWarnsAndIsEnglish", "fr", "", "en",
-                                   "Press Space to switch off the alarm"}),
-    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        LanguageCase{"NothingStoredIsEnglish", "", "", "en", "Press Space to switch off the alarm"},
+        LanguageCase{"StoredIndonesian", "id", "", "id", "Tekan Space untuk mematikan alarm"},
+        LanguageCase{"StoredEnglish", "en", "", "en", "Press Space to switch off the alarm"},
+        LanguageCase{"CommandLineOverridesTheStore", "en", "id", "id",
+                     "Tekan Space untuk mematikan alarm"},
+        LanguageCase{"CommandLineEnglish", "id", "en", "en", "Press Space to switch off the alarm"},
+        LanguageCase{"UnknownStoredCodeWarnsAndIsEnglish", "fr", "", "en",
+                     "Press Space to switch off the alarm"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(StartUp, TheFirstLineOfAKeyWinsAndTheCountIsLogged) {
   TranslationWorld w;
@@ -68,8 +75,9 @@ TEST(StartUp, WithoutATableTheGameStartsAndRunsUntranslated) {
   TranslationWorld w(LAMPLIGHT_FIXTURES "/dialog");
   engine::log::Capture log;
   w.start("dialog");
-  EXPECT_TRUE(log.contains("translation: no table \"translation\" (English) in the resource folder \"" LAMPLIGHT_FIXTURES
-                           "/dialog\"; texts are shown as they stand"));
+  EXPECT_TRUE(log.contains(
+      "translation: no table \"translation\" (English) in the resource folder \"" LAMPLIGHT_FIXTURES
+      "/dialog\"; texts are shown as they stand"));
   w.frame(10);
   ASSERT_NE(w.engine.activeScene(), nullptr);
   EXPECT_EQ(w.engine.activeScene()->name(), "dialog");

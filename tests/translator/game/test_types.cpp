@@ -9,7 +9,9 @@ void firstFrameReader::onFirstFrame() {
 
 namespace {
 const bool registered = [] {
-  engine::reflect::Class<firstFrameReader>("firstFrameReader").base<engine::Behaviour>().field("seen", &firstFrameReader::seen);
+  engine::reflect::Class<firstFrameReader>("firstFrameReader")
+      .base<engine::Behaviour>()
+      .field("seen", &firstFrameReader::seen);
   engine::reflect::Class<pintuUji>("pintuUji").base<interak>();
   return true;
 }();

@@ -53,20 +53,21 @@ struct PassCase {
 TEST(TranslatorPass, TheFirstFrameReplacesTheObjectsOwnTextsAndRemovesTheComponent) {
   // The scene data's texts are in the fixture's scenes/translate.json.
   const PassCase cases[] = {
-      {"Spaced", "  xyz"},            // "  abc": plain spaces kept around the translation
+      {"Spaced", "  xyz"},              // "  abc": plain spaces kept around the translation
       {"Untranslated", "tanpa entri"},  // "  tanpa entri\t": no entry, so trimmed
-      {"Parent", "xyz"},              // "abc"
-      {"Parent/Child", "abc"},        // "abc": a child has no translator of its own
-      {"Disabled", "xyz"},            // "abc" on a disabled label, translated too
-      {"Emptied", "  "},              // " kosong ": an empty translation, spaces kept
-      {"Bare", "Siapa itu?"},         // no translator on the object
+      {"Parent", "xyz"},                // "abc"
+      {"Parent/Child", "abc"},          // "abc": a child has no translator of its own
+      {"Disabled", "xyz"},              // "abc" on a disabled label, translated too
+      {"Emptied", "  "},                // " kosong ": an empty translation, spaces kept
+      {"Bare", "Siapa itu?"},           // no translator on the object
   };
   TranslationWorld w;
   w.start();  // the scene's first frame: it loads, then first-frame work runs
   for (const PassCase& c : cases) EXPECT_EQ(labelText(w, c.path), c.after) << c.path;
   w.frame();
   // Removed at the end of the frame of its pass: no object keeps a translator.
-  for (const char* path : {"Spaced", "Untranslated", "Parent", "Disabled", "Emptied", "Alarm", "Door", "Dialogs"})
+  for (const char* path :
+       {"Spaced", "Untranslated", "Parent", "Disabled", "Emptied", "Alarm", "Door", "Dialogs"})
     EXPECT_EQ(w.object(path).getComponent<Translator>(), nullptr) << path;
 
   // Once per life: a text written afterwards stays as written.
@@ -79,10 +80,12 @@ TEST(TranslatorPass, ReachesPromptsStoryTextsAndBothAlarmTexts) {
   TranslationWorld w;
   w.start();
   w.frame();
-  const engine::reflect::Value alarm = engine::reflect::Value::ref(
-      w.object("Alarm").getComponent(*engine::reflect::Registry::instance().findByName("matiinalarm")));
-  EXPECT_EQ(*alarm.type()->instanceMember("textString").read(alarm).text(), "Press Space to switch off the alarm");
-  EXPECT_EQ(*alarm.type()->instanceMember("textString2").read(alarm).text(), "Press F to sleep again");
+  const engine::reflect::Value alarm = engine::reflect::Value::ref(w.object("Alarm").getComponent(
+      *engine::reflect::Registry::instance().findByName("matiinalarm")));
+  EXPECT_EQ(*alarm.type()->instanceMember("textString").read(alarm).text(),
+            "Press Space to switch off the alarm");
+  EXPECT_EQ(*alarm.type()->instanceMember("textString2").read(alarm).text(),
+            "Press F to sleep again");
   EXPECT_EQ(w.component<interak>("Door").promptMasage, " Open the door ");
 }
 

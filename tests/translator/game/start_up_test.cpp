@@ -70,6 +70,19 @@ TEST(StartUp, TheFirstLineOfAKeyWinsAndTheCountIsLogged) {
   EXPECT_TRUE(log.contains("translation: 7 texts from \"translation\" (English)"));
 }
 
+TEST(StartUp, TranslatesTheMarkedStaticTexts) {
+  using translatortest::pengumuman;
+  pengumuman::judul = " Siapa itu? ";
+  pengumuman::baris = {"abc", "tanpa entri ", "Jam berapa ini?"};
+  pengumuman::tanpaTanda = "abc";
+  TranslationWorld w;
+  w.start();
+  EXPECT_EQ(pengumuman::judul, " Who's there? ");
+  EXPECT_EQ(pengumuman::baris,
+            (std::vector<std::string>{"xyz", "tanpa entri", "What time is it?"}));
+  EXPECT_EQ(pengumuman::tanpaTanda, "abc");
+}
+
 TEST(StartUp, WithoutATableTheGameStartsAndRunsUntranslated) {
   // The dialog fixtures hold scenes but no table.
   TranslationWorld w(LAMPLIGHT_FIXTURES "/dialog");

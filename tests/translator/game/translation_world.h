@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -29,6 +30,13 @@ class firstFrameReader : public engine::Behaviour {
 
 // An interactable of the kind the story derives from interak.
 class pintuUji : public interak {};
+
+// Static texts that carry the translate mark: start-up translates them.
+struct pengumuman {
+  static std::string judul;               // marked: the member is the text
+  static std::vector<std::string> baris;  // marked "[Iter]": each element is a text
+  static std::string tanpaTanda;          // not marked
+};
 
 inline const std::string fixtures = LAMPLIGHT_FIXTURES "/translation";
 

@@ -56,8 +56,9 @@ class TranslatedRun : public ::testing::Test {
     return {};
   }
   std::vector<std::string> dialogLines() {
+    const nlohmann::json manager = component("Dialog", "dmanagerkeren");  // outlives the loop
     std::vector<std::string> lines;
-    for (const auto& line : component("Dialog", "dmanagerkeren")["fields"]["localizedDialogs"])
+    for (const auto& line : manager["fields"]["localizedDialogs"])
       lines.push_back(line["localized"]);
     return lines;
   }

@@ -8,6 +8,7 @@
 #include "tests/translator/game/translation_world.h"
 #include "translator/translator.h"
 #include "translator/translator_manager.h"
+#include "translator/translator_utils.h"
 
 namespace {
 
@@ -151,6 +152,16 @@ TEST(TranslatorPass, AnObjectActivatedLaterIsTranslatedWhenItFirstRuns) {
   w.object("Later").setActive(true);
   w.frame();
   EXPECT_EQ(labelText(w, "Later"), "xyz");
+}
+
+TEST(TranslatorPass, AMissingObjectOrOneBeingDestroyedIsLeftAlone) {
+  TranslationWorld w;
+  w.start();
+  engine::SceneObject& bare = w.object("Bare");
+  bare.destroy();
+  AdTranslator::TranslatorUtils::Translate(&bare);
+  EXPECT_EQ(labelText(w, "Bare"), "Siapa itu?");
+  AdTranslator::TranslatorUtils::Translate(engine::Handle<engine::SceneObject>());
 }
 
 TEST(TranslatorComponent, AnObjectTakesOnlyOne) {

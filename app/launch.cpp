@@ -17,6 +17,7 @@
 #include "engine/platform/window.h"
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
+#include "app/first_lines.h"
 #include "app/services.h"
 #include "app/translation_options.h"
 
@@ -52,7 +53,8 @@ int validate(const std::string& resources) {
   const std::vector<std::string> problems = engine::data::validateAll(engine::Resources(resources));
   for (const std::string& p : problems) engine::log::error(p);
   if (problems.empty()) {
-    engine::log::info("validation: every scene and template in \"" + resources + "\" loads");
+    engine::log::info("validation: every scene, template and input definition in \"" + resources +
+                      "\" loads");
     return exitOk;
   }
   engine::log::info("validation: " + std::to_string(problems.size()) + " problem(s) in \"" +
@@ -105,10 +107,13 @@ int run(const LaunchOptions& options) {
     if (!window) engine::log::warning("no window (" + error + "): the game runs headless");
   }
 
+  if (!hasDisplay() && !script) tellHowToSee();
+
   engine::EngineOptions engineOptions;
   engineOptions.resources = resources;
   engineOptions.settingsPath =
       options.settings.empty() ? engine::Settings::defaultPath() : options.settings;
+  tellSettings(engineOptions.settingsPath);
   // Runs are repeatable unless a seed says otherwise: headless is the only driver so far.
   engineOptions.seed = options.seed.value_or(0);
 

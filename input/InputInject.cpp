@@ -30,7 +30,10 @@ struct EngineTie {
 
 void InputInject::Init(engine::Engine& engine) {
   engine.onSceneLoaded([](engine::Scene& scene) { OnSceneChanged(scene); });
-  inputCtrl_ = std::make_unique<::InputCtrl>();
+  // A definition that cannot be read leaves no wrapper: the hook's failure names the file, and
+  // every reader of the actions sees none.
+  inputCtrl_.reset();
+  inputCtrl_ = std::make_unique<::InputCtrl>(engine.resources());
   inputGO_.reset();
   ctrl_.reset();
   engine.addService<EngineTie>().generation = ++wrapperGeneration;

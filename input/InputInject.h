@@ -1,6 +1,7 @@
 // Puts the game's input and the on-screen control overlay into every scene.
 //
-// Init, a start-up hook, builds the one input wrapper and asks to hear of every scene load.
+// Init, a start-up hook, builds the one input wrapper (from the resource folder's
+// input/InputCtrl.json) and asks to hear of every scene load.
 // After the first load it makes the overlay from the template "JoystickCanvas", keeps it across
 // scene loads and enables the input actions; after every load it picks the overlay's shown
 // control groups from the scene's name. An overlay destroyed by other means is made again by the

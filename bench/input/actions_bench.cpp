@@ -14,7 +14,7 @@ using engine::input::Key;
 struct Rig {
   engine::input::Devices devices;
   engine::input::ActionSystem actions{devices};
-  InputCtrl ctrl;
+  InputCtrl ctrl{engine::Resources(LAMPLIGHT_SOURCE_DIR "/assets")};
   long long frame = 0;
   double now = 0;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/scene_files.h"
+#include "engine/input/action_asset.h"
 
 namespace engine::data {
 
@@ -28,6 +29,20 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
         // on.
         problems.push_back(fileOf(kind, name) + ": building failed: " + e.what());
       }
+    }
+  }
+  // Input action definitions: each must build an asset.
+  for (const std::string& name : resources.list("input")) {
+    const std::string file = "input/" + name + ".json";
+    const auto text = resources.readFile(file);
+    if (!text) {
+      problems.push_back(file + ": the file cannot be read");
+      continue;
+    }
+    try {
+      input::ActionAsset::fromJson(*text);
+    } catch (const std::exception& e) {
+      problems.push_back(file + ": " + e.what());
     }
   }
   return problems;

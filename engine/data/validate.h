@@ -13,7 +13,9 @@ class Engine;
 namespace engine::data {
 
 // Builds every scene (scenes/*.json) and template (templates/*.json) of the folder into throwaway
-// scenes that never go live, and returns every problem found, one line each, files in name order.
+// scenes that never go live, with the templates they place, and every input action definition
+// (input/*.json) into an action asset, and returns every problem found, one line each, files in
+// name order.
 // A folder with neither a scenes/ nor a templates/ folder is a problem too. Nothing of the
 // running game is touched.
 std::vector<std::string> validateAll(Engine& engine, const Resources& resources);

@@ -51,22 +51,41 @@ void InputAction::addBinding(const InputBinding& binding) {
   auto fail = [&](const std::string& why) {
     throw std::invalid_argument("action \"" + name_ + "\", binding \"" + binding.path + "\": " + why);
   };
-  if (binding.isComposite || binding.isPartOfComposite) fail("composite bindings are not supported");
   if (!binding.processors.empty()) fail("processors are not supported (\"" + binding.processors + "\")");
-  std::string error;
-  auto control = resolveControl(binding.path, &error);
-  if (!control) fail(error);
-  if (bindings_.empty() && type_ == Type::Value && expectedControlType_.empty()) valueKind_ = control->kind;
-  if (control->kind != valueKind_)
-    fail(std::string("the control gives ") + kindName(control->kind) + ", the action reads " + kindName(valueKind_));
+  std::optional<Control> control;
+  if (!binding.isComposite) {
+    std::string error;
+    control = resolveControl(binding.path, &error);
+    if (!control) fail(error);
+  }
+  const bool part = binding.isPartOfComposite && !binding.isComposite;
+  if (part && (bindings_.empty() || !bindings_.back().control.isComposite()))
+    fail("a part of a composite follows its composite binding");
+  BoundControl bound;
+  try {
+    if (part)
+      bindings_.back().control.addPart(binding, *control);
+    else
+      bound = binding.isComposite ? BoundControl::composite(binding.path) : BoundControl(*control);
+  } catch (const std::invalid_argument& e) {
+    fail(e.what());
+  }
+  if (part) {
+    bindings_.back().path = bindings_.back().control.path();
+    refreshBindings();
+    return;
+  }
+  if (bindings_.empty() && type_ == Type::Value && expectedControlType_.empty()) valueKind_ = bound.kind();
+  if (bound.kind() != valueKind_)
+    fail(std::string("the control gives ") + kindName(bound.kind()) + ", the action reads " + kindName(valueKind_));
   Binding b;
-  b.control = *control;
+  b.control = bound;
   try {
     b.interaction = Interaction::parse(binding.interactions);
   } catch (const std::invalid_argument& e) {
     fail(e.what());
   }
-  b.path = control->path();
+  b.path = bound.path();
   bindingData_.push_back(binding);
   bindings_.push_back(std::move(b));
   refreshBindings();
@@ -76,11 +95,9 @@ void InputAction::refreshBindings() {
   const ActionAsset* asset = map_ ? map_->asset() : nullptr;
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     bool active = true;
-    if (asset && asset->bindingMask() && !asset->bindingMask()->matches(bindingData_[i])) active = false;
-    if (asset && asset->devices()) {
-      const auto& allowed = *asset->devices();
-      if (std::find(allowed.begin(), allowed.end(), bindings_[i].control.device) == allowed.end()) active = false;
-    }
+    if (asset && asset->bindingMask() && !bindings_[i].control.selectedBy(*asset->bindingMask(), bindingData_[i]))
+      active = false;
+    if (asset && asset->devices() && !bindings_[i].control.usesOnly(*asset->devices())) active = false;
     bindings_[i].active = active;
   }
 }

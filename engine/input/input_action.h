@@ -61,7 +61,9 @@ class InputAction {
   ActionMap* actionMap() const { return map_; }
 
   // Adds a binding; throws std::invalid_argument when its path names no control, its control
-  // does not fit the action's value, or its interaction is unknown. Not while enabled.
+  // does not fit the action's value, or its interaction is unknown. Not while enabled. A
+  // composite's parts are added after its head, each to the composite added last; bindings()
+  // lists the heads.
   void addBinding(const InputBinding& binding);
   const std::vector<InputBinding>& bindings() const { return bindingData_; }
   // Whether binding i takes part now (asset's binding mask and device restriction).
@@ -96,7 +98,7 @@ class InputAction {
  private:
   friend class ActionMap;
   struct Binding {
-    Control control;
+    BoundControl control;
     Interaction interaction;
     std::string path;  // canonical
     bool active = true;

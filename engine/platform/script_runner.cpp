@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/json_value.h"
 #include "engine/input/devices.h"
 #include "engine/platform/state_dump.h"
 
@@ -17,11 +18,12 @@ using Action = ScriptCommand::Action;
 // no short decimal form can be written with a few decimals ("at 0.0166667" for 1/60 s).
 constexpr double slack = 5e-7;
 
-bool answers(const SceneObject& object, const std::string& operation) {
+// The first operation of that name on the object's components, or nullptr.
+const reflect::Member* operationOf(const SceneObject& object, const std::string& operation) {
   for (const auto& c : object.components())
     for (const reflect::Member* m : c->type().instanceLookup(operation))
-      if (m->isMethod()) return true;
-  return false;
+      if (m->isMethod()) return m;
+  return nullptr;
 }
 
 }  // namespace
@@ -106,14 +108,25 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
                    c.object + "\"");
         break;
       }
-      if (!answers(*target, c.operation)) {
+      const reflect::Member* operation = operationOf(*target, c.operation);
+      if (!operation) {
         log::warning(where(c) + ": message " + c.operation + ": no component of \"" + c.object +
                      "\" has that operation");
         break;
       }
+      // The text becomes the argument the operation takes, as a scene file's call argument does.
+      reflect::Value argument = reflect::Value::of(c.text);
+      if (const reflect::Type* parameter = operation->parameterType()) {
+        std::string error;
+        auto converted = data::readArgument(*parameter, c.text, error);
+        if (!converted) {
+          log::error(where(c) + ": message " + c.operation + ": " + error);
+          break;
+        }
+        argument = std::move(*converted);
+      }
       // A component whose operation fails logs its own error; the others still run.
-      const reflect::Value text = reflect::Value::of(c.text);
-      target->sendMessage(c.operation, &text);
+      target->sendMessage(c.operation, &argument);
       break;
     }
     case Kind::Dump: {

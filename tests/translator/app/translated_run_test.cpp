@@ -1,5 +1,6 @@
-// The game run as a player would, headless on the shipped resources: the first scene's texts in
-// the language of the launch, chosen on the command line or in the settings store.
+// The game run as a player would, headless on the shipped resources: the notice screen's title,
+// text and prompt in the language of the launch, chosen on the command line or in the settings
+// store.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +31,8 @@ class TranslatedRun : public ::testing::Test {
            ("lamplight-translation-" + std::string(info->name()) + "-" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    std::ofstream(dir_ / "run.script") << "at 4 dump state.json\nat 4 quit\n";
+    // The notice's prompt shows after 5 seconds.
+    std::ofstream(dir_ / "run.script") << "at 6 dump state.json\nat 6 quit\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -38,7 +40,7 @@ class TranslatedRun : public ::testing::Test {
   int run(const std::vector<std::string>& args) {
     std::string command = "cd '" + dir_.string() +
                           "' && '" LAMPLIGHT_EXE
-                          "' --headless --settings settings.json --log game.log";
+                          "' --headless --settings settings.json --log game.log --scene peringatan";
     for (const std::string& a : args) command += " " + a;
     command += " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
@@ -55,56 +57,49 @@ class TranslatedRun : public ::testing::Test {
     ADD_FAILURE() << "no " << type << " on " << path;
     return {};
   }
-  std::vector<std::string> dialogLines() {
-    const nlohmann::json manager = component("Dialog", "dmanagerkeren");  // outlives the loop
-    std::vector<std::string> lines;
-    for (const auto& line : manager["fields"]["localizedDialogs"])
-      lines.push_back(line["localized"]);
-    return lines;
-  }
-  std::string text(const std::string& path) {
-    return component(path, "RichLabel")["properties"]["text"];
+  // The notice's title, its text's start, its prompt and the notice component's own text.
+  std::vector<std::string> notice() {
+    const std::string text = component("Layar/Isi", "RichLabel")["properties"]["text"];
+    return {component("Layar/Judul", "RichLabel")["properties"]["text"],
+            text.substr(0, text.find(':')),
+            component("PromptLabel/Teks", "RichLabel")["properties"]["text"],
+            component("Peringatan", "pringatan")["fields"]["textString"]};
   }
 
   fs::path dir_;
 };
 
-const std::vector<std::string> english{"What time is it...?",
-                                       "It's so dark. I need to find a flashlight.",
-                                       "That lamp... why won't it stop flickering?"};
-const std::vector<std::string> indonesian{"Jam berapa ini...?",
-                                          "Gelap sekali. Aku harus cari senter.",
-                                          "Lampu itu... kenapa berkedip terus?"};
+const std::vector<std::string> english{
+    "WARNING",
+    "This is a horror game, full of darkness, loud noises and frightening surprises.<br><br>Play "
+    "with headphones for the best experience.",
+    "Press any key to continue", "Press any key to continue"};
+const std::vector<std::string> indonesian{"PERINGATAN", "Game ini adalah game horor",
+                                          "Tekan tombol apa saja untuk melanjutkan",
+                                          "Tekan tombol apa saja untuk melanjutkan"};
 
 TEST_F(TranslatedRun, EnglishByDefault) {
   ASSERT_EQ(run({"--script", "run.script"}), 0) << read(dir_ / "err.txt");
   const std::string log = read(dir_ / "game.log");
   EXPECT_NE(log.find("0\tinfo\ttranslation: "), std::string::npos) << log;
+  EXPECT_NE(log.find("texts from \"translation\" (English)\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("\terror\t"), std::string::npos) << log;
-  EXPECT_EQ(dialogLines(), english);
-  EXPECT_EQ(text("Canvas/Dialog/Panel/Next"), "click to continue »");
-  // The line being typed is English.
-  const std::string typed = text("Canvas/Dialog/Panel/Text");
-  EXPECT_FALSE(typed.empty());
-  bool fromEnglish = false;
-  for (const std::string& line : english) fromEnglish = fromEnglish || line.rfind(typed, 0) == 0;
-  EXPECT_TRUE(fromEnglish) << typed;
+  EXPECT_EQ(notice(), english);
 }
 
 TEST_F(TranslatedRun, IndonesianFromTheCommandLineOrTheSettingsStore) {
   ASSERT_EQ(run({"--script", "run.script", "--language", "id"}), 0) << read(dir_ / "err.txt");
-  EXPECT_NE(read(dir_ / "game.log").find("(Bahasa Indonesia)"), std::string::npos);
-  EXPECT_EQ(dialogLines(), indonesian);
-  EXPECT_EQ(text("Canvas/Dialog/Panel/Next"), "klik untuk lanjut »");
+  EXPECT_NE(read(dir_ / "game.log").find("texts from \"translation_id\" (Bahasa Indonesia)\n"),
+            std::string::npos);
+  EXPECT_EQ(notice(), indonesian);
   // The command line's choice is not stored.
-  EXPECT_FALSE(fs::exists(dir_ / "settings.json") &&
-               read(dir_ / "settings.json").find("bahasa") != std::string::npos);
+  EXPECT_EQ(read(dir_ / "settings.json").find("bahasa"), std::string::npos);
 
   std::ofstream(dir_ / "settings.json") << R"({"bahasa": {"string": "id"}})";
   ASSERT_EQ(run({"--script", "run.script"}), 0) << read(dir_ / "err.txt");
-  EXPECT_EQ(dialogLines(), indonesian);
+  EXPECT_EQ(notice(), indonesian);
   ASSERT_EQ(run({"--script", "run.script", "--language", "en"}), 0) << read(dir_ / "err.txt");
-  EXPECT_EQ(dialogLines(), english);
+  EXPECT_EQ(notice(), english);
 }
 
 TEST_F(TranslatedRun, AnUnknownLanguageIsABadOption) {

@@ -1,0 +1,61 @@
+#include "game/flow/DeviceHint.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/input/devices.h"
+
+namespace {
+// A stick pushed this far counts as using the gamepad (a resting stick drifts a little).
+constexpr float stickUse = 0.35f;
+}  // namespace
+
+InputDevice DeviceHint::inUse() {
+  const engine::input::Devices* devices = engine::input::Devices::current();
+  if (!devices) return last_;
+  // Fingers first: a touch also reads as a press of the primary pointer (the mouse's button).
+  if (!devices->touches().empty())
+    last_ = InputDevice::Touch;
+  else if (devices->gamepad().anyWentDown() ||
+           glm::length(devices->gamepad().deviceStick()) > stickUse)
+    last_ = InputDevice::Gamepad;
+  else if (devices->keyboard().anyWentDown() || devices->mouse().anyWentDown() ||
+           devices->mouse().delta() != glm::vec2(0, 0))
+    last_ = InputDevice::KeyboardMouse;
+  return last_;
+}
+
+void DeviceHint::onFrame() {
+  engine::ui::RichLabel* text =
+      label ? label.get() : object().getComponent<engine::ui::RichLabel>();
+  if (!text) return;
+  const std::string* wanted = &keyboard;
+  switch (inUse()) {
+    case InputDevice::Gamepad:
+      wanted = &gamepad;
+      break;
+    case InputDevice::Touch:
+      wanted = &touch;
+      break;
+    case InputDevice::KeyboardMouse:
+      break;
+  }
+  if (wanted->empty()) wanted = &keyboard;
+  if (text->text() != *wanted) text->text(*wanted);
+}
+
+namespace {
+const bool registered = [] {
+  engine::reflect::Enum<InputDevice>("InputDevice")
+      .value("KeyboardMouse", InputDevice::KeyboardMouse)
+      .value("Gamepad", InputDevice::Gamepad)
+      .value("Touch", InputDevice::Touch);
+  engine::reflect::Class<DeviceHint>("DeviceHint")
+      .base<engine::Behaviour>()
+      .field("label", &DeviceHint::label)
+      .field("keyboard", &DeviceHint::keyboard)
+      .field("gamepad", &DeviceHint::gamepad)
+      .field("touch", &DeviceHint::touch);
+  return true;
+}();
+}  // namespace

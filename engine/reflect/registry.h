@@ -451,6 +451,12 @@ class Class {
     return *this;
   }
 
+  // A public field that scene data must fill: marked Required, which the scene validator checks.
+  template <class F>
+  Class& requiredField(const std::string& name, F T::*ptr) {
+    return field(name, ptr).mark(std::make_shared<Required>());
+  }
+
   template <class F>
   Class& staticField(const std::string& name, F* ptr, Access access = Access::Public) {
     Member& m = add(name, MemberKind::Field, access, true);

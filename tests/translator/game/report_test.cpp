@@ -46,10 +46,16 @@ TranslationReport reportOf(const std::string& folder) {
 
 TEST(TranslationReport, ListsEveryTextTheConfiguredListReachesWithEachTablesState) {
   const TranslationReport report = reportOf(translatortest::fixtures);
-  std::vector<std::string> rows;
-  for (const ReportedText& t : report.texts) rows.push_back(row(t));
+  std::vector<std::string> listed;
+  for (const ReportedText& t : report.texts) listed.push_back(row(t));
+  const std::string rows = "scenes/rows.json";
   const std::string scene = "scenes/translate.json";
   const std::vector<std::string> expected{
+      rows + " | Mimpi | cumamimpi.textString | bangun_space | ok missing",
+      rows + " | Makan | dudukmakan.textString | duduk_space | ok missing",
+      rows + " | Tidur | duduktidur.textString | duduk_space | ok missing",
+      rows + " | Jam | liatjampirun.textString | kembali_space | ok missing",
+      rows + " | Notice | pringatan.textString | pencet_apapun | ok missing",
       scene + " | Spaced | RichLabel.text |   abc | ok as-is",
       scene + " | Untranslated | Label.text |   tanpa entri\t | missing as-is",
       scene + " | Parent | RichLabel.text | abc | ok as-is",
@@ -57,7 +63,7 @@ TEST(TranslationReport, ListsEveryTextTheConfiguredListReachesWithEachTablesStat
       scene + " | Disabled | RichLabel.text | abc | ok as-is",
       scene + " | Emptied | RichLabel.text |  kosong  | empty as-is",
       scene + " | Later | RichLabel.text | abc | ok as-is",
-      scene + " | Bed | RichLabel.text | bangun_space | missing missing",
+      scene + " | Bed | RichLabel.text | bangun_space | ok missing",
       scene + " | Bare | RichLabel.text | Siapa itu? | ok as-is | not reached",
       scene + " | Reader | RichLabel.text | abc | ok as-is",
       scene + " | Alarm | matiinalarm.textString | space_matiinalarm | ok ok",
@@ -72,12 +78,14 @@ TEST(TranslationReport, ListsEveryTextTheConfiguredListReachesWithEachTablesStat
       "templates/Note.json | Note | RichLabel.text | Siapa itu? | ok as-is",
       "templates/Note.json | Note/Line | RichLabel.text | abc | ok as-is | not reached",
   };
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(listed, expected);
 
   ASSERT_EQ(report.tables.size(), 2u);
-  EXPECT_EQ(report.tables[0].missing, (std::vector<std::string>{"tanpa entri", "bangun_space"}));
+  EXPECT_EQ(report.tables[0].missing, (std::vector<std::string>{"tanpa entri"}));
   EXPECT_EQ(report.tables[0].empty, (std::vector<std::string>{"kosong"}));
-  EXPECT_EQ(report.tables[1].missing, (std::vector<std::string>{"bangun_space"}));
+  // Only keys, each once (Bed repeats "bangun_space").
+  EXPECT_EQ(report.tables[1].missing, (std::vector<std::string>{"bangun_space", "duduk_space",
+                                                                "kembali_space", "pencet_apapun"}));
   EXPECT_TRUE(report.problems.empty());
   EXPECT_FALSE(report.passed());
 }
@@ -87,18 +95,17 @@ TEST(TranslationReport, PrintsTheMissingTextsAsLinesToPaste) {
   PrintTranslationReport(reportOf(translatortest::fixtures), out);
   const std::string text = out.str();
   for (const char* expected :
-       {"\"translation\" (English) misses 2 text(s). Add these lines to it and write the "
-        "translation after each "
-        "comma:\ntanpa entri,\nbangun_space,\n",
+       {"\"translation\" (English) misses 1 text(s). Add these lines to it and write the "
+        "translation after each comma:\ntanpa entri,\n",
         "\"translation\" (English) has an empty translation for 1 text(s). Fill in their lines "
         "(the first line of "
         "a text is the one that counts):\nkosong,\n",
-        "\"translation_id\" (Bahasa Indonesia) misses 1 text(s). Add these lines to it and write "
-        "the translation "
-        "after each comma:\nbangun_space,\n",
+        "\"translation_id\" (Bahasa Indonesia) misses 4 text(s). Add these lines to it and write "
+        "the translation after each "
+        "comma:\nbangun_space,\nduduk_space,\nkembali_space,\npencet_apapun,\n",
         "  en:ok       id:as-is    templates/Note.json: Note/Line (RichLabel text) \"abc\"\n",
-        "translation report: 14 text(s) reached by translator components and 3 not, in 2 file(s); "
-        "\"translation\" misses 3; \"translation_id\" misses 1; FAILED\n"})
+        "translation report: 19 text(s) reached by translator components and 3 not, in 3 file(s); "
+        "\"translation\" misses 2; \"translation_id\" misses 4; FAILED\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << "no\n" << expected << "\nin\n" << text;
 }
 

@@ -66,8 +66,8 @@ TEST(StartUp, TheFirstLineOfAKeyWinsAndTheCountIsLogged) {
   TranslationWorld w;
   engine::log::Capture log;
   w.start();
-  EXPECT_EQ(translated("abc"), "xyz");  // the table holds "abc,xyz" then "abc,uvw"
-  EXPECT_TRUE(log.contains("translation: 7 texts from \"translation\" (English)"));
+  EXPECT_EQ(translated("abc"), "xyz");  // the table holds "abc,xyz" then "abc,uvw": 12 lines, 11 texts
+  EXPECT_TRUE(log.contains("translation: 11 texts from \"translation\" (English)"));
 }
 
 TEST(StartUp, TranslatesTheMarkedStaticTexts) {

@@ -90,6 +90,21 @@ TEST(TranslatorPass, ReachesPromptsStoryTextsAndBothAlarmTexts) {
   EXPECT_EQ(w.component<interak>("Door").promptMasage, " Open the door ");
 }
 
+TEST(TranslatorPass, ReachesTheTextOfEveryStoryComponentOfTheConfiguration) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Mimpi", "Press Space to get up"},      {"Makan", "Press Space to sit down"},
+      {"Tidur", "Press Space to sit down"},    {"Jam", "Press Space to go back"},
+      {"Notice", "Press any key to continue"},
+  };
+  TranslationWorld w;
+  w.start("rows");
+  for (const auto& [path, expected] : cases) {
+    engine::Component* story = w.object(path).components().back().get();
+    const engine::reflect::Value value = engine::reflect::Value::ref(story);
+    EXPECT_EQ(*value.type()->instanceMember("textString").read(value).text(), expected) << path;
+  }
+}
+
 TEST(TranslatorPass, RunsAfterTheFirstFrameWorkOfDefaultOrderComponents) {
   TranslationWorld w;
   w.start();

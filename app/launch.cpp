@@ -18,6 +18,7 @@
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
 #include "app/first_lines.h"
+#include "app/host_lines.h"
 #include "app/services.h"
 #include "app/translation_options.h"
 
@@ -90,6 +91,16 @@ int run(const LaunchOptions& options) {
     if (!errors.empty()) return exitBadInput;
   }
 
+  std::unique_ptr<HostLines> host;
+  if (!options.nativeHost.empty()) {
+    std::string error;
+    host = HostLines::open(options.nativeHost, error);
+    if (!host) {
+      engine::log::error("--native-host: " + error);
+      return exitBadInput;
+    }
+  }
+
   // A window where there is a display and no script to play (a script wants the fixed step).
   std::unique_ptr<engine::platform::Window> window;
   if (!options.headless && !hasDisplay()) {
@@ -117,26 +128,26 @@ int run(const LaunchOptions& options) {
   // Runs are repeatable unless a seed says otherwise: headless is the only driver so far.
   engineOptions.seed = options.seed.value_or(0);
 
-  engine::input::Devices devices(
-      {static_cast<float>(options.width), static_cast<float>(options.height)});
   engine::data::SceneFiles scenes;  // outlives the engine that reads from it
   engine::Engine engine(engineOptions);
   engine.setSceneSource(&scenes);
+  attachServices(engine, {static_cast<float>(options.width), static_cast<float>(options.height)},
+                 /*headless=*/!window);
   if (window) {
     engine::platform::WindowRunOptions windowed;
     windowed.maxFps = options.fps;
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
-    engine::platform::WindowDriver driver(engine, devices, *window, windowed);
-    Services services(engine, devices, /*headless=*/false);
+    engine::platform::WindowDriver driver(engine, *engine.service<engine::input::Devices>(), *window, windowed);
+    if (host) host->attach(engine);
     return driver.run(options.scene);
   }
   engine::platform::RunLimits limits;
   limits.fps = options.fps;
   limits.frames = options.frames;
   limits.seconds = options.seconds;
-  engine::platform::HeadlessDriver driver(engine, devices, limits);
-  Services services(engine, devices, /*headless=*/true);
+  engine::platform::HeadlessDriver driver(engine, limits);
+  if (host) host->attach(engine);
   engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
   if (script) {
     driver.play(std::move(*script));

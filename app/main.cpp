@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches)");
   app.add_flag("--mouse-touches", o.mouseTouches,
                "In a window, mouse drags act as touches (to play the on-screen controls)");
+  app.add_option("--native-host", o.nativeHost,
+                 "Take native-host lines from FILE (a named pipe or a file; - for standard input)");
   app.add_flag("--validate", o.validate,
                "Check every scene and template, print every problem, then exit");
   app.add_option("--language", o.language,

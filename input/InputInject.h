@@ -27,7 +27,7 @@ class InputInject {
  public:
   // The start-up hook: registers the scene-loaded handler on `engine`, then builds the input
   // wrapper (its actions stay disabled until the first scene has loaded). Init() uses the
-  // current engine.
+  // engine at work (Engine::current()).
   static void Init(engine::Engine& engine);
   static void Init();
 
@@ -43,9 +43,9 @@ class InputInject {
   // The one input wrapper, or nullptr before Init.
   static ::InputCtrl* InputCtrl() { return inputCtrl_.get(); }
 
-  // True in the frame in which the primary pointer button went down (the left mouse button or a
-  // finger touching the screen). The key code is accepted for callers' sake and ignored: the
-  // keyboard never continues.
+  // True in the frame in which the primary pointer button of the engine at work went down (the
+  // left mouse button or a finger touching the screen). The key code is accepted for callers'
+  // sake and ignored: the keyboard never continues.
   static bool IsContinueKeyDown(engine::input::Key code);
 
  private:

@@ -53,18 +53,15 @@ struct Story {
   static constexpr double step = 1.0 / 60.0;
   StorySource source;
   engine::Engine engine{engine::EngineOptions{LAMPLIGHT_FIXTURES "/story_bench", "", 0}};
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
   Clock::time_point gameStart;
   double gameSeconds = 0;  // game work since the last reset
   engine::Transform* target = nullptr;
   double angle = 0;
 
-  Story() {
+  Story() : devices(engine::input::attach(engine)) {
     engine::log::setConsole(false);
     engine.setSceneSource(&source);
-    devices.attach(engine);
-    actions.attach(engine);
     engine::ui::attach(engine);
     engine::physics::attach(engine);
     // Registered after physics and before the services of the simulation step: these two

@@ -35,6 +35,8 @@ std::vector<std::string> buildFile(const Resources& resources, FileKind kind,
   if (!validName(name))
     return {std::string("not a valid ") + what + " name: " + wording::quote(name)};
   const std::string file = fileOf(kind, name);
+  // What the data names is looked up in the scene's engine (a sound clip by name, say).
+  Engine::CurrentScope building(into.engine());
   SceneBuilder builder(into, file, &resources);
   if (kind == FileKind::Template) builder.placing(name);
   if (!resources.exists(file)) {

@@ -89,7 +89,7 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
 }
 
 std::vector<std::string> validateAll(const Resources& resources) {
-  if (Engine* running = Engine::current()) return validateAll(*running, resources);
+  if (Engine* atWork = Engine::current()) return validateAll(*atWork, resources);
   Engine engine(EngineOptions{resources.root(), "", 0});
   return validateAll(engine, resources);
 }

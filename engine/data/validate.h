@@ -19,7 +19,7 @@ namespace engine::data {
 // A folder with neither a scenes/ nor a templates/ folder is a problem too. Nothing of the
 // running game is touched.
 std::vector<std::string> validateAll(Engine& engine, const Resources& resources);
-// The same with the running engine (Engine::current()), or with a private one when none exists.
+// The same with the engine at work (Engine::current()), or with a private one when none is.
 std::vector<std::string> validateAll(const Resources& resources);
 
 }  // namespace engine::data

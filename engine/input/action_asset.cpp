@@ -21,8 +21,9 @@ class Reader {
 
   void onlyKeys(std::initializer_list<const char*> known) const {
     if (!object_.is_object()) fail("expected an object");
-    for (const auto& [key, value] : object_.items()) {
-      (void)value;
+    for (const auto& item : object_.items()) {
+      // Not a structured binding: clang 14 cannot capture one in the lambda below.
+      const std::string& key = item.key();
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
         std::string list;
         for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);

@@ -1,24 +1,13 @@
 #include "engine/input/devices.h"
 
-#include "engine/core/engine.h"
-
 namespace engine::input {
 namespace {
-
-Devices* currentDevices = nullptr;
 
 using Change = Touchscreen::Change;
 
 }  // namespace
 
-Devices::Devices(glm::vec2 screenSize) : screen_(screenSize) { currentDevices = this; }
-
-Devices::~Devices() {
-  detach();
-  if (currentDevices == this) currentDevices = nullptr;
-}
-
-Devices* Devices::current() { return currentDevices; }
+Devices::Devices(glm::vec2 screenSize) : screen_(screenSize) {}
 
 void Devices::keyDown(Key key) { push({Event::Kind::KeyDown, static_cast<int>(key)}); }
 void Devices::keyUp(Key key) { push({Event::Kind::KeyUp, static_cast<int>(key)}); }
@@ -83,6 +72,7 @@ void Devices::apply(const Event& e) {
 }
 
 void Devices::update() {
+  beforeUpdate.raise([] { return "input feeder failed"; });
   keyboard_.beginFrame();
   mouse_.beginFrame();
   touch_.beginFrame();
@@ -103,18 +93,6 @@ void Devices::update() {
 
 glm::vec2 Devices::pointerPosition() const {
   return touch_.touches().empty() ? mouse_.position() : touch_.touches().front().position;
-}
-
-void Devices::attach(Engine& engine) {
-  detach();
-  engine_ = &engine;
-  systemId_ = engine.addSystem(Stage::Input, [this](Engine&) { update(); });
-}
-
-void Devices::detach() {
-  if (engine_ && Engine::current() == engine_) engine_->removeSystem(systemId_);
-  engine_ = nullptr;
-  systemId_ = 0;
 }
 
 }  // namespace engine::input

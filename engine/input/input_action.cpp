@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/action_asset.h"
 #include "engine/input/action_map.h"
 #include "engine/input/action_system.h"
@@ -13,11 +15,6 @@ namespace {
 
 // Hold durations are compared with a sum of frame steps, which misses an exact 0.4 by a hair.
 constexpr double holdTolerance = 1e-6;
-
-long long currentFrame() {
-  auto* system = ActionSystem::current();
-  return system ? system->frame() : 0;
-}
 
 const char* kindName(ControlKind kind) { return kind == ControlKind::Vector2 ? "a two-axis value" : "a button"; }
 
@@ -43,7 +40,7 @@ InputAction::InputAction(std::string name, Type type, std::string expectedContro
 }
 
 InputAction::~InputAction() {
-  if (enabled()) detail::actionDisabled(*this);
+  if (system_) system_->leave(*this);
 }
 
 void InputAction::addBinding(const InputBinding& binding) {
@@ -104,11 +101,17 @@ void InputAction::refreshBindings() {
 
 void InputAction::enable() {
   if (enabled()) return;
+  Engine* engine = Engine::current();
+  ActionSystem* system = engine ? engine->service<ActionSystem>() : nullptr;
   resetState();
   phase_ = ActionPhase::Waiting;
-  detail::actionEnabled(*this);
-  auto* system = ActionSystem::current();
-  if (!system) return;
+  system_ = system;
+  if (!system) {
+    log::warning("action \"" + name_ + "\" was enabled with " +
+                 (engine ? "an engine that has no input attached" : "no engine at work") + "; it reads nothing");
+    return;
+  }
+  system->join(*this);
   int best = -1;
   Sample s = read(system->devices(), best);
   if (s.actuation <= 0) return;
@@ -122,15 +125,18 @@ void InputAction::enable() {
 
 void InputAction::disable() {
   if (!enabled()) return;
-  detail::actionDisabled(*this);
+  ActionSystem* system = system_;
+  if (system) system->leave(*this);
   if (inProgress()) {
     phase_ = ActionPhase::Canceled;
-    auto* system = ActionSystem::current();
     notify(canceled, ActionPhase::Canceled, {0, 0}, system ? system->now() : 0);
   }
   phase_ = ActionPhase::Disabled;
+  system_ = nullptr;
   resetState();
 }
+
+long long InputAction::currentFrame() const { return system_ ? system_->frame() : 0; }
 
 void InputAction::resetState() {
   value_ = {0, 0};

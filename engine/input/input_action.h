@@ -1,9 +1,9 @@
 // An input action: a named value or button driven by one or more bound controls, with phases,
 // subscribers, and per-frame polling.
 //
-// Actions update once per frame at the engine's action step (ActionSystem), after the devices;
-// polling answers for the current frame. A disabled action reads zero and not pressed, and
-// notifies nobody.
+// Actions update once per frame at the action step of the engine they are enabled on
+// (ActionSystem, which says which engine that is), after its devices; polling answers for that
+// engine's current frame. A disabled action reads zero and not pressed, and notifies nobody.
 //
 // Types:
 //  - Value: follows its control. Started and performed together when the control leaves rest,
@@ -34,6 +34,7 @@
 namespace engine::input {
 
 class ActionMap;
+class ActionSystem;
 class Devices;
 
 class InputAction {
@@ -69,6 +70,8 @@ class InputAction {
   // Whether binding i takes part now (asset's binding mask and device restriction).
   bool bindingActive(std::size_t i) const { return bindings_[i].active; }
 
+  // Enables the action on the action system of the engine at work (see ActionSystem). With no
+  // engine at work, or one without input, it is enabled but reads nothing (logged).
   void enable();
   void disable();
   bool enabled() const { return phase_ != ActionPhase::Disabled; }
@@ -113,6 +116,7 @@ class InputAction {
   void processPlain(const Sample& s, double now, long long frame);
   void processHold(const Sample& s, const Interaction& hold, double now, long long frame);
   void notify(ActionEvent& event, ActionPhase phase, glm::vec2 value, double now);
+  long long currentFrame() const;
   void toWaiting();
   void resetState();
   glm::vec2 outward(const Sample& s) const;
@@ -124,6 +128,7 @@ class InputAction {
   bool initialStateCheck_;
   ControlKind valueKind_ = ControlKind::Button;
   ActionMap* map_ = nullptr;
+  ActionSystem* system_ = nullptr;  // while enabled: the system that runs it, if any
   std::vector<InputBinding> bindingData_;
   std::vector<Binding> bindings_;
 

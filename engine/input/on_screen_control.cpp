@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/devices.h"
 
@@ -24,7 +25,7 @@ std::optional<Control> OnScreenControl::control() {
 }
 
 Devices* OnScreenControl::target() {
-  Devices* devices = Devices::current();
+  Devices* devices = engine().service<Devices>();
   if (!devices && !noDevicesLogged_) {
     noDevicesLogged_ = true;
     log::error(describe() + ": there are no input devices to send to");
@@ -101,8 +102,8 @@ void OnScreenControl::releaseControl() {
   Devices* devices = heldOn_;
   held_.reset();
   heldOn_ = nullptr;
-  // Devices that are gone (or replaced) hold nothing of ours any more.
-  if (!devices || devices != Devices::current()) return;
+  // Devices that are gone hold nothing of ours any more.
+  if (!devices || devices != engine().service<Devices>()) return;
   if (c.kind == ControlKind::Vector2) {
     devices->onScreenStick({0, 0});
     return;

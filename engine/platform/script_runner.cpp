@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/ad_sdk.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/json_value.h"
@@ -56,6 +57,11 @@ void ScriptRunner::runFrame(double frameStart) {
   std::sort(due_.begin(), due_.end(),
             [](const ScriptCommand* a, const ScriptCommand* b) { return a->line < b->line; });
   for (const ScriptCommand* c : due_) run(*c, frameStart);
+}
+
+void ScriptRunner::runCommand(const ScriptCommand& c) {
+  // The frame's start: its time is counted from the beginning of the run at the start of a frame.
+  run(c, engine_.time().unscaledNow - engine_.time().unscaledDelta);
 }
 
 void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
@@ -129,6 +135,9 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
       target->sendMessage(c.operation, &argument);
       break;
     }
+    case Kind::Native:
+      ads::sdk(engine_).receiver().dispatch(c.text);
+      break;
     case Kind::Dump: {
       std::string error;
       if (!writeStateDump(engine_, frameStart, c.text, error))

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 
@@ -11,7 +12,8 @@ constexpr float stickUse = 0.35f;
 }  // namespace
 
 InputDevice DeviceHint::inUse() {
-  const engine::input::Devices* devices = engine::input::Devices::current();
+  const engine::Engine* atWork = engine::Engine::current();
+  const engine::input::Devices* devices = atWork ? atWork->service<engine::input::Devices>() : nullptr;
   if (!devices) return last_;
   // Fingers first: a touch also reads as a press of the primary pointer (the mouse's button).
   if (!devices->touches().empty())

@@ -19,7 +19,7 @@ class DeviceHint : public engine::Behaviour {
   std::string gamepad;
   std::string touch;
 
-  // The device the player used last, as this frame's input shows it.
+  // The device the player used last, as this frame's input of the engine at work shows it.
   static InputDevice inUse();
 
  protected:

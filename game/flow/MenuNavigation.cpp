@@ -97,7 +97,7 @@ bool MenuNavigation::press() {
 }
 
 int MenuNavigation::itemUnderPointer() {
-  const Devices* devices = Devices::current();
+  const Devices* devices = engine().service<Devices>();
   if (!devices) return -1;
   engine::ui::raycastAll(engine(), devices->pointerPosition(), hits_);
   if (hits_.empty()) return -1;
@@ -123,7 +123,7 @@ int MenuNavigation::stickDirection(float axis, int& held, double& repeatAt) {
 }
 
 void MenuNavigation::onFrame() {
-  const Devices* devices = Devices::current();
+  const Devices* devices = engine().service<Devices>();
   if (!devices) return;
   const auto& keys = devices->keyboard();
   const auto& pad = devices->gamepad();

@@ -7,8 +7,8 @@
 #include "game/flow/transisi.h"
 
 namespace {
-bool anyPressThisFrame() {
-  const engine::input::Devices* devices = engine::input::Devices::current();
+bool anyPressThisFrame(const engine::Engine& engine) {
+  const engine::input::Devices* devices = engine.service<engine::input::Devices>();
   return devices && devices->anyKeyDown();
 }
 }  // namespace
@@ -20,7 +20,7 @@ engine::Sequence pringatan::okee() {
   if (teks) teks->setkata(textString);
   engine::log::info("pencet apapun untuk lanjut");
   // Asked first in this same frame, then once a frame.
-  co_await engine::until([] { return anyPressThisFrame(); });
+  co_await engine::until([this] { return anyPressThisFrame(engine()); });
   if (teks) teks->teksmuncul = false;
   if (auto* fade = engine().find<transisi>()) fade->fadein = true;
   co_await engine::wait(5);

@@ -9,7 +9,7 @@ void pagermanage::onFrame() {
   engine::SceneObject* hand = links_(kapakditangan, "kapakditangan");
   if (!hand) return;
   if (!hand->activeSelf()) hand->setActive(true);
-  const engine::input::Devices* devices = engine::input::Devices::current();
+  const engine::input::Devices* devices = engine().service<engine::input::Devices>();
   if (!devices || !devices->primaryPointer().wentDown) return;
   if (auto* animator = hand->getComponent<engine::anim::Animator>())
     animator->SetTrigger(swingTrigger);

@@ -311,7 +311,7 @@ TEST_F(InputCtrlWorld, DisposeDestroysTheAsset) {
   Listener& l = a;
   player.AddCallbacks(&l);
   ctrl.Dispose();
-  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 0u);
+  EXPECT_EQ(world.actions.enabledCount(), 0u);
   EXPECT_THROW(ctrl.asset(), std::logic_error);
   EXPECT_THROW(player.F(), std::logic_error);
   EXPECT_THROW(player.Get(), std::logic_error);

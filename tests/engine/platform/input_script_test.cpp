@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"at 1 message Lamp", "missing the operation of the message"},
         BadLineCase{"at 1 message \"Main Camera shake", "a quoted name has no closing \""},
         BadLineCase{"at 1 message Lamp say a\\qb",
-                    "unknown escape \\q in the message text (use \\n, \\t or \\\\)"},
+                    "unknown escape \\q in the message text (use \\n, \\r, \\t or \\\\)"},
         BadLineCase{"at 1 message Lamp say ends in \\",
                     "the message text ends in a lone \\ (write \\\\ for a backslash)"},
         BadLineCase{"at 1 dump", "missing the file to write"},

@@ -7,6 +7,7 @@
 
 #include "code_scenes.h"
 #include "engine/core/log.h"
+#include "engine/input/action_system.h"
 #include "engine/platform/headless_driver.h"
 
 namespace engine::platform {
@@ -49,8 +50,8 @@ const bool registered = [] {
 struct World {
   log::Capture log;
   testing::CodeScenes scenes;
-  input::Devices devices{{800, 600}};
   Engine engine;
+  input::Devices& devices = input::attach(engine, {800, 600});
   Receiver* receiver = nullptr;
 
   World() {
@@ -65,7 +66,7 @@ struct World {
     RunLimits limits;
     limits.fps = 60;
     limits.frames = 3;
-    HeadlessDriver driver(engine, devices, limits);
+    HeadlessDriver driver(engine, limits);
     std::vector<std::string> errors;
     driver.play(InputScript::parse(script, "m.script", errors));
     ASSERT_EQ(errors, std::vector<std::string>{});

@@ -72,17 +72,15 @@ struct FlowWorld {
   engine::log::Capture log;
   engine::data::SceneFiles files;
   engine::Engine engine;
-  engine::input::Devices devices{{1280, 720}};
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
 
   FlowWorld(const Folder& folder, const std::string& scene)
-      : engine(engine::EngineOptions{folder.resources(), folder.settings(), 0}) {
+      : engine(engine::EngineOptions{folder.resources(), folder.settings(), 0}),
+        devices(engine::input::attach(engine, {1280, 720})) {
     engine::log::setConsole(false);
     engine.setSceneSource(&files);
     engine.screen().width = 1280;
     engine.screen().height = 720;
-    devices.attach(engine);
-    actions.attach(engine);
     engine::ui::attach(engine);
     engine::physics::attach(engine);
     engine::anim::attach(engine);

@@ -58,17 +58,14 @@ struct StoryWorld {
   engine::log::Capture log;  // every line from the engine's start on
   StorySource source;
   engine::Engine engine;
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
 
   // `loaded` runs after each scene load, when its objects exist and before their first frame.
   explicit StoryWorld(const std::string& scene, std::uint32_t seed = 0,
                       std::function<void(engine::Scene&)> loaded = nullptr)
-      : engine(engine::EngineOptions{storyDir, "", seed}) {
+      : engine(engine::EngineOptions{storyDir, "", seed}), devices(engine::input::attach(engine)) {
     engine::log::setConsole(false);
     engine.setSceneSource(&source);
-    devices.attach(engine);
-    actions.attach(engine);
     engine::ui::attach(engine);
     engine::physics::attach(engine);
     // The fixture folder stays as it is checked in: no mesh cache written into it.

@@ -43,17 +43,14 @@ inline const std::string fixtures = LAMPLIGHT_FIXTURES "/translation";
 struct TranslationWorld {
   engine::data::SceneFiles files;
   engine::Engine engine;
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
   static constexpr double step = 1.0 / 128.0;
 
   explicit TranslationWorld(const std::string& folder = fixtures)
-      : engine(engine::EngineOptions{folder, "", 0}) {
+      : engine(engine::EngineOptions{folder, "", 0}), devices(engine::input::attach(engine)) {
     engine::log::setConsole(false);
     engine.setSceneSource(&files);
     engine::audio::attach(engine, true);
-    devices.attach(engine);
-    actions.attach(engine);
   }
 
   // Runs the start-up hooks and the frame that loads `scene`: the translators' first frames run

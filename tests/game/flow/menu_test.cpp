@@ -50,7 +50,7 @@ TEST(Menu, StartGoesThroughTheNoticeIntoBangunWithItsWaits) {
   w.frameUntil([&] { return w.logged("pencet apapun untuk lanjut"); }, FlowWorld::framesFor(3));
   EXPECT_NEAR(w.frameOf("pencet apapun untuk lanjut") - noticeLoaded, FlowWorld::framesFor(5), 1);
   EXPECT_TRUE(prompt.teksmuncul);
-  EXPECT_EQ(prompt.teks->text(), "Tekan tombol apa saja untuk melanjutkan");
+  EXPECT_EQ(prompt.teks->text(), "Press any key to continue");  // translated: English by default
   w.frame();
   EXPECT_TRUE(w.object("PromptLabel/Teks").activeSelf());
   EXPECT_EQ(fadeOpacity(w), 0.0f) << "the notice's own fade has cleared";

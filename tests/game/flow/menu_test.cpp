@@ -109,8 +109,8 @@ TEST(Menu, TheSettingsPanelOpensAndClosesWithMouseAndKeys) {
       << "no player in the menu to look around with";
   auto& navigation = w.component<MenuNavigation>("Pengaturan/PauseScreen/Pengaturannn");
   EXPECT_EQ(navigation.selected(), 0);
-  w.tap(Key::Up);  // wraps to the last item, "Kembali"
-  EXPECT_EQ(navigation.selected(), 3);
+  w.tap(Key::Up);  // wraps to the last item, "Kembali" (after the three options and the language)
+  EXPECT_EQ(navigation.selected(), 4);
   w.tap(Key::Enter);
   EXPECT_FALSE(w.object("Pengaturan/PauseScreen/Pengaturannn").activeSelf());
   EXPECT_TRUE(w.object("Menu/Kolom").activeSelf());

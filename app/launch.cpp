@@ -17,7 +17,10 @@
 #include "engine/platform/window.h"
 #include "engine/platform/window_driver.h"
 #include "engine/platform/window_screenshots.h"
+#include "app/first_lines.h"
+#include "app/host_lines.h"
 #include "app/services.h"
+#include "app/translation_options.h"
 
 namespace lamplight {
 namespace {
@@ -51,7 +54,8 @@ int validate(const std::string& resources) {
   const std::vector<std::string> problems = engine::data::validateAll(engine::Resources(resources));
   for (const std::string& p : problems) engine::log::error(p);
   if (problems.empty()) {
-    engine::log::info("validation: every scene and template in \"" + resources + "\" loads");
+    engine::log::info("validation: every scene, template and input definition in \"" + resources +
+                      "\" loads");
     return exitOk;
   }
   engine::log::info("validation: " + std::to_string(problems.size()) + " problem(s) in \"" +
@@ -76,6 +80,8 @@ int run(const LaunchOptions& options) {
   }
 
   if (options.validate) return validate(resources);
+  if (options.translationReport) return translationReport(resources);
+  chooseLaunchLanguage(options.language);
 
   std::optional<engine::platform::InputScript> script;
   if (!options.script.empty()) {
@@ -83,6 +89,16 @@ int run(const LaunchOptions& options) {
     script = engine::platform::InputScript::load(options.script, errors);
     for (const std::string& e : errors) engine::log::error(e);
     if (!errors.empty()) return exitBadInput;
+  }
+
+  std::unique_ptr<HostLines> host;
+  if (!options.nativeHost.empty()) {
+    std::string error;
+    host = HostLines::open(options.nativeHost, error);
+    if (!host) {
+      engine::log::error("--native-host: " + error);
+      return exitBadInput;
+    }
   }
 
   // A window where there is a display and no script to play (a script wants the fixed step).
@@ -102,33 +118,36 @@ int run(const LaunchOptions& options) {
     if (!window) engine::log::warning("no window (" + error + "): the game runs headless");
   }
 
+  if (!hasDisplay() && !script) tellHowToSee();
+
   engine::EngineOptions engineOptions;
   engineOptions.resources = resources;
   engineOptions.settingsPath =
       options.settings.empty() ? engine::Settings::defaultPath() : options.settings;
+  tellSettings(engineOptions.settingsPath);
   // Runs are repeatable unless a seed says otherwise: headless is the only driver so far.
   engineOptions.seed = options.seed.value_or(0);
 
-  engine::input::Devices devices(
-      {static_cast<float>(options.width), static_cast<float>(options.height)});
   engine::data::SceneFiles scenes;  // outlives the engine that reads from it
   engine::Engine engine(engineOptions);
   engine.setSceneSource(&scenes);
+  attachServices(engine, {static_cast<float>(options.width), static_cast<float>(options.height)},
+                 /*headless=*/!window);
   if (window) {
     engine::platform::WindowRunOptions windowed;
     windowed.maxFps = options.fps;
     windowed.frames = options.frames;
     windowed.seconds = options.seconds;
-    engine::platform::WindowDriver driver(engine, devices, *window, windowed);
-    Services services(engine, devices, /*headless=*/false);
+    engine::platform::WindowDriver driver(engine, *engine.service<engine::input::Devices>(), *window, windowed);
+    if (host) host->attach(engine);
     return driver.run(options.scene);
   }
   engine::platform::RunLimits limits;
   limits.fps = options.fps;
   limits.frames = options.frames;
   limits.seconds = options.seconds;
-  engine::platform::HeadlessDriver driver(engine, devices, limits);
-  Services services(engine, devices, /*headless=*/true);
+  engine::platform::HeadlessDriver driver(engine, limits);
+  if (host) host->attach(engine);
   engine::platform::WindowScreenshots screenshots(engine);  // drawn offscreen, on demand
   if (script) {
     driver.play(std::move(*script));

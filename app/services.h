@@ -1,28 +1,17 @@
 // The engine services the game runs with, attached to one engine before its first scene.
 #pragma once
 
-#include <memory>
+#include <glm/vec2.hpp>
 
 namespace engine {
 class Engine;
-namespace input {
-class Devices;
-class ActionSystem;
-}  // namespace input
-}  // namespace engine
+}
 
 namespace lamplight {
 
-// Owns what the engine does not (the action system); destroy it before the engine.
-class Services {
- public:
-  Services(engine::Engine& engine, engine::input::Devices& devices, bool headless);
-  ~Services();
-  Services(const Services&) = delete;
-  Services& operator=(const Services&) = delete;
-
- private:
-  std::unique_ptr<engine::input::ActionSystem> actions_;
-};
+// Attaches input (devices and actions, for a screen of `screenSize` pixels), the user interface's
+// pointer feed, physics, navigation, animation and sound (silent when `headless`) to `engine`,
+// and sizes its screen. The engine owns all of them; call once per engine, before the drivers.
+void attachServices(engine::Engine& engine, glm::vec2 screenSize, bool headless);
 
 }  // namespace lamplight

@@ -70,7 +70,7 @@ void AdJoystick::onFrame() { Scan(); }
 void AdJoystick::Scan() {
   input = {0, 0};
   if (handleImage && !handleImage->enabled()) return;
-  const engine::input::Devices* devices = engine::input::Devices::current();
+  const engine::input::Devices* devices = engine().service<engine::input::Devices>();
   if (!devices || devices->touches().empty()) return;
   if (!rt) {
     OnPointerUp();

@@ -12,28 +12,20 @@ namespace {
 
 constexpr const char* overlayTemplate = "JoystickCanvas";
 
-// Ends the wrapper's tie to one engine. The wrapper itself lives for the whole run, but its
-// actions read the devices of the engine that enabled them; once that engine shuts down they are
-// disabled again, and the next engine's first scene load enables them anew.
-// Each Init makes a new wrapper; the tie only touches the one its engine made.
-int wrapperGeneration = 0;
-
-struct EngineTie {
-  int generation = 0;
-  ~EngineTie() {
-    if (generation == wrapperGeneration && InputInject::InputCtrl())
-      InputInject::InputCtrl()->Disable();
-  }
-};
-
 }  // namespace
 
+// Each engine's start-up builds a fresh wrapper: the game runs one engine, so one wrapper lives
+// for the whole run (tests run one engine after another). Its actions are enabled on the engine
+// whose first scene load enables them, read that engine's devices, and are disabled when that
+// engine shuts down; the wrapper itself stays until the next start-up replaces it.
 void InputInject::Init(engine::Engine& engine) {
   engine.onSceneLoaded([](engine::Scene& scene) { OnSceneChanged(scene); });
-  inputCtrl_ = std::make_unique<::InputCtrl>();
+  // A definition that cannot be read leaves no wrapper: the hook's failure names the file, and
+  // every reader of the actions sees none.
+  inputCtrl_.reset();
+  inputCtrl_ = std::make_unique<::InputCtrl>(engine.resources());
   inputGO_.reset();
   ctrl_.reset();
-  engine.addService<EngineTie>().generation = ++wrapperGeneration;
 }
 
 void InputInject::Init() {
@@ -78,7 +70,8 @@ engine::SceneObject* InputInject::InputGO() { return inputGO_.get(); }
 
 bool InputInject::IsContinueKeyDown(engine::input::Key code) {
   (void)code;
-  const engine::input::Devices* devices = engine::input::Devices::current();
+  const engine::Engine* engine = engine::Engine::current();
+  const engine::input::Devices* devices = engine ? engine->service<engine::input::Devices>() : nullptr;
   return devices && devices->primaryPointer().wentDown;
 }
 

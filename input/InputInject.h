@@ -1,6 +1,7 @@
 // Puts the game's input and the on-screen control overlay into every scene.
 //
-// Init, a start-up hook, builds the one input wrapper and asks to hear of every scene load.
+// Init, a start-up hook, builds the one input wrapper (from the resource folder's
+// input/InputCtrl.json) and asks to hear of every scene load.
 // After the first load it makes the overlay from the template "JoystickCanvas", keeps it across
 // scene loads and enables the input actions; after every load it picks the overlay's shown
 // control groups from the scene's name. An overlay destroyed by other means is made again by the
@@ -26,7 +27,7 @@ class InputInject {
  public:
   // The start-up hook: registers the scene-loaded handler on `engine`, then builds the input
   // wrapper (its actions stay disabled until the first scene has loaded). Init() uses the
-  // current engine.
+  // engine at work (Engine::current()).
   static void Init(engine::Engine& engine);
   static void Init();
 
@@ -42,9 +43,9 @@ class InputInject {
   // The one input wrapper, or nullptr before Init.
   static ::InputCtrl* InputCtrl() { return inputCtrl_.get(); }
 
-  // True in the frame in which the primary pointer button went down (the left mouse button or a
-  // finger touching the screen). The key code is accepted for callers' sake and ignored: the
-  // keyboard never continues.
+  // True in the frame in which the primary pointer button of the engine at work went down (the
+  // left mouse button or a finger touching the screen). The key code is accepted for callers'
+  // sake and ignored: the keyboard never continues.
   static bool IsContinueKeyDown(engine::input::Key code);
 
  private:

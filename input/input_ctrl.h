@@ -1,5 +1,6 @@
 // The game's one source of player input: the action asset "InputCtrl" with its map "Player"
-// (Move, Rotate, F, Space, Dash, Pause, R), built from the definition the program carries.
+// (Move, Rotate, F, Space, Dash, Pause, R), built from the definition in the resource folder,
+// input/InputCtrl.json (the format is described in engine/input/action_asset.h).
 //
 // Components poll the actions once per frame through Player(); callback interfaces can be
 // registered through PlayerActions. The actions stay disabled until Enable() is called.
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/input/action_asset.h"
 
 class InputCtrl {
@@ -64,14 +66,22 @@ class InputCtrl {
     void UnregisterCallbacks(IPlayerActions* instance) const;
   };
 
-  // Builds the asset; a map or action missing from the definition throws std::out_of_range.
-  InputCtrl();
+  // The definition's file in the resource folder.
+  static constexpr const char* definitionFile = "input/InputCtrl.json";
+
+  // Builds the asset from the definition file of `resources`. A file that is missing, cannot be
+  // read or cannot be built, or that lacks the map "Player" or one of its seven actions, throws
+  // engine::input::ActionAssetError whose message starts with the file's name.
+  explicit InputCtrl(const engine::Resources& resources);
+  // Builds the asset from a definition's text; throws ActionAssetError for a definition that
+  // cannot be built and std::out_of_range for a missing map or action.
+  explicit InputCtrl(std::string_view definition);
   ~InputCtrl();
   InputCtrl(const InputCtrl&) = delete;
   InputCtrl& operator=(const InputCtrl&) = delete;
 
-  // The definition the asset is built from (JSON).
-  static std::string_view definition();
+  // The definition file's text; throws ActionAssetError naming the file when there is none.
+  static std::string readDefinition(const engine::Resources& resources);
 
   // The asset; std::logic_error after Dispose().
   engine::input::ActionAsset& asset() const;
@@ -100,6 +110,7 @@ class InputCtrl {
   PlayerActions Player() { return PlayerActions(*this); }
 
  private:
+  void build(std::string_view definition);
   InputAction& action(InputAction* stored) const;
 
   std::unique_ptr<engine::input::ActionAsset> asset_;

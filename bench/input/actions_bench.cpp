@@ -2,6 +2,7 @@
 // frame by the action system, with the devices still and with every bound control changing.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/action_system.h"
 #include "engine/input/devices.h"
@@ -11,15 +12,18 @@ namespace {
 
 using engine::input::Key;
 
+// The engine is not stepped: the loop runs the device and action updates by hand.
 struct Rig {
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
-  InputCtrl ctrl;
+  engine::Engine engine;
+  engine::input::Devices& devices = engine::input::attach(engine);
+  engine::input::ActionSystem& actions = *engine.service<engine::input::ActionSystem>();
+  InputCtrl ctrl{engine::Resources(LAMPLIGHT_SOURCE_DIR "/assets")};
   long long frame = 0;
   double now = 0;
 
   Rig() {
     engine::log::setConsole(false);
+    engine::Engine::CurrentScope atWork(engine);  // the actions are enabled on this engine
     ctrl.Enable();
   }
   void step() {

@@ -1,11 +1,13 @@
 // Reading a translation table of 10,000 lines, the size of a fully translated game with room to
-// spare. The target is under 3 ms for the whole table. Then the check of every entry for a
-// translation (its value read as characters for white space).
+// spare, and loading it into the registry's dictionary as start-up does. The target is under 3 ms
+// for the whole table, parsed and loaded. Then the check of every entry for a translation (its
+// value read as characters for white space).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "translator/translation_dictionary.h"
 #include "translator/translator_entry.h"
 
 namespace {
@@ -31,7 +33,8 @@ void BM_DeserializeTable(benchmark::State& state) {
   std::size_t entries = 0;
   for (auto _ : state) {
     entries = 0;
-    for (const AdTranslator::TranslatorEntry& entry : AdTranslator::TranslatorEntry::Deserialize(table)) {
+    for (const AdTranslator::TranslatorEntry& entry :
+         AdTranslator::TranslatorEntry::Deserialize(table)) {
       benchmark::DoNotOptimize(entry.value.data());
       ++entries;
     }
@@ -40,6 +43,31 @@ void BM_DeserializeTable(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * table.size()));
 }
 BENCHMARK(BM_DeserializeTable)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the start-up hook does with the table's text: parse every line and fill the dictionary,
+// the first line of a key winning.
+void BM_LoadRegistryTable(benchmark::State& state) {
+  const std::string table = makeTable(static_cast<int>(state.range(0)));
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    const AdTranslator::TranslationDictionary dictionary =
+        AdTranslator::TranslationDictionary::FromTable(table);
+    entries = dictionary.size();
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * table.size()));
+}
+BENCHMARK(BM_LoadRegistryTable)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One lookup as the translation pass makes it: a label text with surrounding spaces.
+void BM_LookupText(benchmark::State& state) {
+  const AdTranslator::TranslationDictionary dictionary =
+      AdTranslator::TranslationDictionary::FromTable(makeTable(10000));
+  const std::optional<std::string> source = "  Kamu harus menemukan lauk nomor 4242 ";
+  for (auto _ : state) benchmark::DoNotOptimize(dictionary.translate(source));
+}
+BENCHMARK(BM_LookupText);
 
 // Values as translators leave them: most translated, some blank with spaces and ideographic or
 // no-break spaces, many in scripts beyond ASCII.

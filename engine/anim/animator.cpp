@@ -43,7 +43,7 @@ bool exitReached(double previous, double now, double exitTime, bool loop) {
 
 bool loadDefinition(Component& self, const std::string& name,
                     std::shared_ptr<const StateMachineDefinition>& out, std::string& error) {
-  Library* library = Library::of(self.engine());
+  Library* library = self.engine().service<Library>();
   std::unique_ptr<Library> own;  // without attach() definitions are read each time
   if (!library) {
     own = std::make_unique<Library>(self.engine().resources());

@@ -31,8 +31,6 @@ std::string kindOf(const Reader& r, const Reader::Json& j, const std::string& fa
 
 }  // namespace
 
-Library* Library::of(const Engine& engine) { return engine.service<Library>(); }
-
 bool Library::readDocument(const std::string& file, const std::string& kind, std::string& text,
                            std::string& error) const {
   auto content = resources_.readFile(file);

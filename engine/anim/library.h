@@ -1,4 +1,5 @@
-// The per-engine store of animation definitions read from the resource folder.
+// The per-engine store of animation definitions read from the resource folder: an engine
+// service made by anim::attach (engine.service<anim::Library>() finds it).
 //
 // Names map to files: a state machine or clip "NAME" is animation/NAME.json (the file says which
 // it is with "kind": "stateMachine" or "clip"), a cut-scene "NAME" is timelines/NAME.json. Each
@@ -15,7 +16,6 @@
 #include "engine/anim/timeline_definition.h"
 
 namespace engine {
-class Engine;
 class Resources;
 }  // namespace engine
 
@@ -32,9 +32,6 @@ class Library {
                                                              std::string& error);
   std::shared_ptr<const Clip> clip(const std::string& name, std::string& error);
   std::shared_ptr<const TimelineDefinition> timeline(const std::string& name, std::string& error);
-
-  // The library of an engine that attach() has set up (an engine service), or nullptr.
-  static Library* of(const Engine& engine);
 
  private:
   template <class T>

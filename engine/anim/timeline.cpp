@@ -23,7 +23,7 @@ bool reaches(double at, double previous, double now) {
 
 bool loadTimeline(Component& self, const std::string& name,
                   std::shared_ptr<const TimelineDefinition>& out, std::string& error) {
-  Library* library = Library::of(self.engine());
+  Library* library = self.engine().service<Library>();
   std::unique_ptr<Library> own;
   if (!library) {
     own = std::make_unique<Library>(self.engine().resources());

@@ -1,8 +1,6 @@
 #include "engine/audio/audio.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/wav_recorder.h"
@@ -11,34 +9,16 @@
 
 namespace engine::audio {
 
-namespace {
-
-// Which service belongs to which engine. Entries come and go with the services; nothing here
-// owns anything.
-std::vector<std::pair<const Engine*, Audio*>>& services() {
-  static std::vector<std::pair<const Engine*, Audio*>> s;
-  return s;
-}
-
-}  // namespace
-
 Audio::Audio(Engine& engine)
     : engine_(engine), clips_(engine.resources()), mixer_(engine.time().unscaledNow) {}
 
 Audio::~Audio() {
   mixer_.device(nullptr);
   mixer_.recorder(nullptr);
-  std::erase_if(services(), [this](const auto& s) { return s.second == this; });
-}
-
-Audio* Audio::find(const Engine& engine) {
-  for (auto& [e, a] : services())
-    if (e == &engine) return a;
-  return nullptr;
 }
 
 Audio& Audio::of(Engine& engine) {
-  if (Audio* a = find(engine)) return *a;
+  if (Audio* a = engine.service<Audio>()) return *a;
   return attach(engine, true);
 }
 
@@ -67,22 +47,17 @@ void Audio::openDevice() {
 }
 
 Audio& attach(Engine& engine, bool headless) {
-  if (Audio* existing = Audio::find(engine)) {
+  if (Audio* existing = engine.service<Audio>()) {
     if (!headless && !existing->hasDevice()) existing->openDevice();
     return *existing;
   }
-  auto audio = std::shared_ptr<Audio>(new Audio(engine));
-  Audio* raw = audio.get();
-  services().emplace_back(&engine, raw);
-  if (!headless) raw->openDevice();
-  // The frame's work holds a plain pointer (cheap to call every frame); the engine keeps the
-  // service alive through a scene-loaded handler that owns it and does nothing, which the
-  // engine destroys after its systems and after it has torn its scenes down.
-  raw->system_ = engine.addSystem(Stage::Simulation, [raw](Engine& e) {
-    raw->mixer().advanceTo(e.time().unscaledNow, e.time().frame);
+  Audio& audio = engine.addService<Audio>(engine);
+  if (!headless) audio.openDevice();
+  // The engine drops its systems before it destroys its services, so the reference holds.
+  engine.addSystem(Stage::Simulation, [&audio](Engine& e) {
+    audio.mixer().advanceTo(e.time().unscaledNow, e.time().frame);
   });
-  engine.onSceneLoaded([audio](Scene&) {});
-  return *raw;
+  return audio;
 }
 
 }  // namespace engine::audio

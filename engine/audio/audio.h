@@ -4,10 +4,11 @@
 //
 //   engine::audio::attach(engine, headless);
 //
-// attach() plugs the mixer into Stage::Simulation, so sound advances after the frame's
-// per-frame work, timed sequences and delayed calls. The service lives exactly as long as its
-// engine. An engine whose sources play before anyone attached gets a silent service on first
-// use (so code that never asked for sound still gets honest records and clip ends).
+// attach() makes it an engine service and plugs the mixer into Stage::Simulation, so sound
+// advances after the frame's per-frame work, timed sequences and delayed calls. The engine owns
+// it and closes it at shutdown, after its scenes. An engine whose sources play before anyone
+// attached gets a silent service on first use (so code that never asked for sound still gets
+// honest records and clip ends).
 #pragma once
 
 #include <memory>
@@ -28,13 +29,14 @@ class WavRecorder;
 
 class Audio {
  public:
+  // Made by attach().
+  explicit Audio(Engine& engine);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // The service attached to `engine`, or nullptr.
-  static Audio* find(const Engine& engine);
-  // The service attached to `engine`; attaches a silent one when there is none yet.
+  // The service attached to `engine` (engine.service<Audio>() finds it without attaching); a
+  // silent one is attached when there is none yet.
   static Audio& of(Engine& engine);
 
   Engine& engine() const { return engine_; }
@@ -55,7 +57,6 @@ class Audio {
 
  private:
   friend Audio& attach(Engine& engine, bool headless);
-  explicit Audio(Engine& engine);
   void openDevice();
 
   Engine& engine_;
@@ -63,7 +64,6 @@ class Audio {
   Mixer mixer_;
   std::unique_ptr<AudioDevice> device_;
   std::unique_ptr<WavRecorder> recorder_;
-  int system_ = 0;
 };
 
 // Sets up sound for `engine`. Headless, the mixer is silent; otherwise it opens the sound

@@ -81,8 +81,9 @@ void TypeTraits<std::shared_ptr<const engine::audio::AudioClip>>::write(
       clip.reset();
       return;
     }
+    // Scene files are built with their scene's engine at work; its clip cache loads the clip.
     Engine* engine = Engine::current();
-    if (!engine) throw Error("audio clip \"" + *name + "\" named with no engine running to load it");
+    if (!engine) throw Error("audio clip \"" + *name + "\" named with no engine at work to load it");
     clip = engine::audio::Audio::of(*engine).clip(*name);
     return;
   }

@@ -50,7 +50,8 @@ class AudioClip : public std::enable_shared_from_this<AudioClip> {
 
 // How components hold a clip. In the member model it boxes as a reference to the clip and takes
 // a clip, missing (no clip), or a clip's name as text, which loads it through the cache of the
-// current engine; that is how scene data names clips.
+// engine at work (Engine::current(); a scene file is built with its scene's engine at work); that
+// is how scene data names clips.
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
 // Linear resampling of interleaved samples to `toRate`; the result has

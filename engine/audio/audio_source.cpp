@@ -23,7 +23,7 @@ const char* stopCauseName(StopCause cause) {
 }
 
 Mixer* AudioSource::mixer() const {
-  Audio* audio = Audio::find(engine());
+  Audio* audio = engine().service<Audio>();
   return audio ? &audio->mixer() : nullptr;
 }
 

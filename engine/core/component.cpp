@@ -26,16 +26,27 @@ void Component::enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!created_ || !object_->scene().live() || !object_->activeInHierarchy()) return;
+  on ? goLive() : goDormant();
+}
+
+void Component::create() {
+  if (created_) return;
+  created_ = true;
+  engine().guarded(*this, "onCreate", [this] { onCreate(); });
+}
+
+void Component::goLive() {
+  if (!enabled_ || live_ || !object_->activeInHierarchy()) return;
+  live_ = true;
   Engine& e = engine();
-  if (on && !live_) {
-    live_ = true;
-    e.guarded(*this, "onEnable", [&] { onEnable(); });
-    e.componentEnabled(*this);
-  } else if (!on && live_) {
-    live_ = false;
-    e.guarded(*this, "onDisable", [&] { onDisable(); });
-    e.componentDisabled(*this);
-  }
+  e.guarded(*this, "onEnable", [this] { onEnable(); });
+  e.componentEnabled(*this);
+}
+
+void Component::goDormant() {
+  if (!live_) return;
+  live_ = false;
+  engine().guarded(*this, "onDisable", [this] { onDisable(); });
 }
 
 void Component::destroy() { engine().destroy(*this); }

@@ -72,7 +72,13 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
-  friend class Scene;
+
+  // The lifecycle steps, the same on every path (scene loads, templates, activation, adding,
+  // enabling, teardown, destruction). create: onCreate, once. goLive: onEnable, when enabled on an
+  // effectively active object and not live yet. goDormant: onDisable, when live.
+  void create();
+  void goLive();
+  void goDormant();
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

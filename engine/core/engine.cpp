@@ -9,11 +9,8 @@ namespace engine {
 
 namespace {
 
-// Engines in the order they were made; the newest one still alive is the current one.
-std::vector<Engine*>& liveEngines() {
-  static std::vector<Engine*> engines;
-  return engines;
-}
+// The engine at work on this thread (see Engine::current).
+thread_local Engine* engineAtWork = nullptr;
 
 std::vector<std::pair<std::string, std::function<void(Engine&)>>>& startupHooks() {
   static std::vector<std::pair<std::string, std::function<void(Engine&)>>> hooks;
@@ -34,21 +31,29 @@ Engine::Engine(EngineOptions options)
       random_(options_.seed),
       kept_(std::make_unique<Scene>(*this, "kept")) {
   kept_->live_ = true;
-  liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
   shutdown();
-  std::erase(liveEngines(), this);
+  if (engineAtWork == this) {
+    // A CurrentScope outlived its engine: nothing may reach the engine through it any more.
+    log::error("an engine was destroyed while a CurrentScope still named it");
+    engineAtWork = nullptr;
+  }
 }
 
-Engine* Engine::current() { return liveEngines().empty() ? nullptr : liveEngines().back(); }
+Engine* Engine::current() { return engineAtWork; }
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(engineAtWork) { engineAtWork = &engine; }
+
+Engine::CurrentScope::~CurrentScope() { engineAtWork = previous_; }
 
 void Engine::addStartupHook(std::string name, std::function<void(Engine&)> hook) {
   startupHooks().emplace_back(std::move(name), std::move(hook));
 }
 
 void Engine::start(const std::string& firstScene) {
+  CurrentScope atWork(*this);
   for (auto& [name, hook] : startupHooks()) {
     try {
       hook(*this);
@@ -59,31 +64,24 @@ void Engine::start(const std::string& firstScene) {
   loadScene(firstScene);
 }
 
-int Engine::addSystem(Stage stage, std::function<void(Engine&)> work) {
-  systems_.push_back({nextSystemId_, stage, std::move(work)});
-  return nextSystemId_++;
+int Engine::addSystem(Stage stage, std::function<void(Engine&)> work, SubscriberOwner owner) {
+  return systems_[static_cast<std::size_t>(stage)].add(std::move(work), std::move(owner));
 }
 
 void Engine::removeSystem(int id) {
-  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+  for (auto& list : systems_)
+    if (list.remove(id)) return;
 }
 
 void Engine::runStage(Stage stage) {
-  for (std::size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].stage != stage) continue;
-    auto work = systems_[i].work;  // a system may remove itself
-    try {
-      work(*this);
-    } catch (const std::exception& e) {
-      log::error(std::string("engine service failed: ") + e.what());
-    }
-  }
+  systems_[static_cast<std::size_t>(stage)].raise([] { return "engine service failed"; }, *this);
 }
 
 // The frame. Every step of the game happens in this order; within a step, components run by
 // their type's execution order and then by creation order.
 void Engine::step(double unscaledDelta) {
   if (shutDown_) return;
+  CurrentScope atWork(*this);
   // 1. Time is sampled once for the whole frame.
   ++time_.frame;
   log::setFrame(time_.frame);
@@ -139,6 +137,7 @@ void Engine::quit() { quitting_ = true; }
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  CurrentScope atWork(*this);
   if (!options_.settingsPath.empty()) settings_->flush();
   if (active_) tearDown(*active_);
   tearDown(*kept_);
@@ -146,8 +145,15 @@ void Engine::shutdown() {
   tasks_.clear();
   delayed_.clear();
   active_.reset();
-  systems_.clear();
-  while (!services_.empty()) services_.pop_back();
+  for (auto& list : systems_) list.clear();
+  sceneLoaded_.clear();
+  // Newest first. Each leaves the list before its destructor runs, so that the destructor may
+  // still find the services made before it.
+  while (!services_.empty()) {
+    std::shared_ptr<void> last = std::move(services_.back().second);
+    services_.pop_back();
+    last.reset();
+  }
 }
 
 void Engine::mergeJoining() {
@@ -180,7 +186,7 @@ void Engine::runFirstFrames() {
 
 void Engine::triggerContact(SceneObject& object, Component& other, bool enter) {
   std::vector<Handle<Behaviour>> targets;
-  for (auto& c : object.components_)
+  for (auto& c : object.components())
     if (auto* b = reflect::Value::ref(c.get()).as<Behaviour>()) targets.emplace_back(b);
   for (auto& h : targets) {
     Behaviour* b = h.get();
@@ -221,8 +227,6 @@ void Engine::componentEnabled(Component& c) {
   }
 }
 
-void Engine::componentDisabled(Component&) {}
-
 // ---- scenes ------------------------------------------------------------------------------------
 
 void Engine::loadScene(const std::string& name) {
@@ -261,18 +265,11 @@ void Engine::completeSceneLoad() {
   active_ = std::move(staging);
   active_->live_ = true;
   std::vector<Component*> all;
-  for (auto& o : active_->objects_)
-    for (auto& c : o->components_) all.push_back(c.get());
+  for (auto& o : active_->objects())
+    for (auto& c : o->components()) all.push_back(c.get());
   for (Component* c : all) registerComponent(*c);
   bringToLife(all);
-  auto handlers = sceneLoaded_;
-  for (auto& [id, handler] : handlers) {
-    try {
-      handler(*active_);
-    } catch (const std::exception& e) {
-      log::error("scene-loaded handler failed: " + std::string(e.what()));
-    }
-  }
+  sceneLoaded_.raise([] { return "scene-loaded handler failed"; }, *active_);
 }
 
 // Creation and enabling of newly live components, in frame order. Those on inactive objects wait
@@ -280,17 +277,9 @@ void Engine::completeSceneLoad() {
 void Engine::bringToLife(std::vector<Component*>& components) {
   std::stable_sort(components.begin(), components.end(), frameOrder);
   for (Component* c : components) {
-    SceneObject& o = c->object();
-    if (!o.activeInHierarchy() || c->destroying()) continue;
-    if (!c->created_) {
-      c->created_ = true;
-      guarded(*c, "onCreate", [c] { c->onCreate(); });
-    }
-    if (c->enabled_ && !c->live_ && o.activeInHierarchy()) {
-      c->live_ = true;
-      guarded(*c, "onEnable", [c] { c->onEnable(); });
-      componentEnabled(*c);
-    }
+    if (!c->object().activeInHierarchy() || c->destroying()) continue;
+    c->create();
+    c->goLive();
   }
 }
 
@@ -298,38 +287,31 @@ void Engine::bringToLife(std::vector<Component*>& components) {
 // then every created one gets its destruction call and leaves the frame's bookkeeping.
 void Engine::retire(const std::vector<SceneObject*>& objects) {
   for (SceneObject* o : objects)
-    for (auto& c : o->components_) {
+    for (auto& c : o->components()) {
       stopSequencesOf(*c);
-      if (c->live_) {
-        c->live_ = false;
-        guarded(*c, "onDisable", [&c] { c->onDisable(); });
-      }
+      c->goDormant();
     }
   for (SceneObject* o : objects)
-    for (auto& c : o->components_) {
-      if (c->created_ && c.get() != o->transform_) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+    for (auto& c : o->components()) {
+      if (c->created_ && c.get() != &o->transform()) guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
       unregisterComponent(*c);
     }
 }
 
 std::vector<SceneObject*> Engine::adopt(Scene& staging, Scene& target, Transform* parent) {
-  std::vector<SceneObject*> roots = staging.roots();
+  const std::vector<SceneObject*> roots = staging.roots();
+  const std::vector<SceneObject*> moved = target.adopt(staging, parent);
+  if (!target.live()) return roots;
   std::vector<Component*> all;
-  for (auto& o : staging.objects_) {
-    o->scene_ = &target;
-    for (auto& c : o->components_) all.push_back(c.get());
-    target.objects_.push_back(std::move(o));
-  }
-  staging.objects_.clear();
-  if (parent && &parent->object().scene() == &target)
-    for (SceneObject* r : roots) r->transform_->setParent(parent, false);
-  if (!target.live_) return roots;
+  for (SceneObject* o : moved)
+    for (auto& c : o->components()) all.push_back(c.get());
   for (Component* c : all) registerComponent(*c);
   bringToLife(all);
   return roots;
 }
 
 SceneObject* Engine::instantiate(const std::string& templateName, Transform* parent) {
+  CurrentScope atWork(*this);
   Scene staging(*this, templateName);
   std::string error;
   SceneObject* root = nullptr;
@@ -354,41 +336,24 @@ SceneObject* Engine::instantiate(const std::string& templateName, Transform* par
 }
 
 void Engine::keep(SceneObject& object) {
-  if (object.scene_ == kept_.get()) return;
-  object.transform_->setParent(nullptr, true);
-  Scene& from = *object.scene_;
-  std::vector<SceneObject*> subtree;
-  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
-    subtree.push_back(&o);
-    for (Transform* c : o.transform_->children()) gather(c->object());
-  };
-  gather(object);
-  for (SceneObject* o : subtree) {
-    auto it = std::find_if(from.objects_.begin(), from.objects_.end(),
-                           [o](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
-    if (it == from.objects_.end()) continue;
-    o->scene_ = kept_.get();
-    kept_->objects_.push_back(std::move(*it));
-    from.objects_.erase(it);
-  }
+  if (&object.scene() == kept_.get()) return;
+  object.transform().setParent(nullptr, true);
+  kept_->take(object);
 }
 
-int Engine::onSceneLoaded(SceneLoadedHandler handler) {
-  sceneLoaded_.emplace_back(nextHandlerId_, std::move(handler));
-  return nextHandlerId_++;
+int Engine::onSceneLoaded(SceneLoadedHandler handler, SubscriberOwner owner) {
+  return sceneLoaded_.add(std::move(handler), std::move(owner));
 }
 
-void Engine::removeSceneLoaded(int id) {
-  std::erase_if(sceneLoaded_, [id](const auto& h) { return h.first == id; });
-}
+void Engine::removeSceneLoaded(int id) { sceneLoaded_.remove(id); }
 
 void Engine::tearDown(Scene& scene) {
   if (scene.live_) {
     std::vector<SceneObject*> all;
-    for (auto& o : scene.objects_) all.push_back(o.get());
+    for (auto& o : scene.objects()) all.push_back(o.get());
     retire(all);
   }
-  scene.objects_.clear();
+  scene.clear();
 }
 
 // ---- search ------------------------------------------------------------------------------------
@@ -421,7 +386,7 @@ SceneObject* Engine::findObject(const std::string& nameOrPath) const {
       if (SceneObject* o = s->find(nameOrPath); o && o->activeInHierarchy()) return o;
       continue;
     }
-    for (auto& o : s->objects_)
+    for (auto& o : s->objects())
       if (o->name() == nameOrPath && o->activeInHierarchy()) return o.get();
   }
   return nullptr;
@@ -431,18 +396,16 @@ SceneObject* Engine::findObject(const std::string& nameOrPath) const {
 
 void Engine::destroy(SceneObject& object) {
   if (object.destroying_) return;
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    o.destroying_ = true;
-    for (auto& c : o.components_) c->destroying_ = true;
-    for (Transform* child : o.transform_->children()) mark(child->object());
-  };
-  mark(object);
+  for (SceneObject* o : object.subtree()) {
+    o->destroying_ = true;
+    for (auto& c : o->components()) c->destroying_ = true;
+  }
   doomed_.push_back(&object);
 }
 
 void Engine::destroy(Component& component) {
   if (component.destroying_) return;
-  if (&component == component.object_->transform_) {
+  if (&component == &component.transform()) {
     log::error(component.describe() + ": a Transform is destroyed only with its scene object");
     return;
   }
@@ -471,33 +434,19 @@ void Engine::endOfFrame() {
 }
 
 void Engine::destroyNow(Component& c) {
-  SceneObject& o = *c.object_;
+  SceneObject& o = c.object();
   stopSequencesOf(c);
-  if (c.live_) {
-    c.live_ = false;
-    guarded(c, "onDisable", [&c] { c.onDisable(); });
-  }
+  c.goDormant();
   if (c.created_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
-  if (o.scene_->live_) unregisterComponent(c);
-  std::erase_if(o.components_, [&c](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+  if (o.scene().live()) unregisterComponent(c);
+  o.removeComponent(c);
 }
 
 void Engine::destroyNow(SceneObject& object) {
-  std::vector<SceneObject*> subtree;
-  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
-    subtree.push_back(&o);
-    for (Transform* child : o.transform_->children()) gather(child->object());
-  };
-  gather(object);
-  Scene& scene = *object.scene_;
-  if (scene.live_) retire(subtree);
-  if (Transform* p = object.transform_->parent()) std::erase(p->children_, object.transform_);
-  object.transform_->parent_ = nullptr;
-  // Children were created after their parents; free them first.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* o = *it;
-    std::erase_if(scene.objects_, [o](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
-  }
+  const std::vector<SceneObject*> subtree = object.subtree();
+  Scene& scene = object.scene();
+  if (scene.live()) retire(subtree);
+  scene.erase(object, subtree);
 }
 
 }  // namespace engine

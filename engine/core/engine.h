@@ -1,15 +1,18 @@
 // The runtime: the frame loop, scenes, time, timed sequences, delayed calls, and the services
 // that the game reaches through it.
 //
-// One Engine runs at a time; game code that has no component at hand (start-up hooks, static
-// classes) reaches it through Engine::current(). Everything runs on the thread that calls step().
+// Components reach their engine through Component::engine(), and its services through
+// engine().service<T>(). Code that runs without a component at hand (start-up hooks, the game's
+// static classes) reaches the engine at work on its thread through Engine::current(). Several
+// engines may exist in one process (tests make them side by side); none sees another's state.
+// Each engine is used from one thread, the one that calls its step().
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "engine/core/scene_source.h"
 #include "engine/core/screen.h"
 #include "engine/core/settings.h"
+#include "engine/core/subscribers.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -38,6 +42,13 @@ enum class Stage {
   Simulation,  // navigation agents, animation, cut-scenes, audio
   Draw,        // drawing
 };
+inline constexpr std::size_t stageCount = 5;
+
+namespace detail {
+// One object per service type: its address is the type's key in the engine's service list.
+template <class T>
+inline char serviceKey = 0;
+}  // namespace detail
 
 class Engine {
  public:
@@ -46,8 +57,27 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running program (the one made last that still exists), or nullptr.
+  // ---- the engine at work ------------------------------------------------------------------
+
+  // The engine at work on this thread, or nullptr: the innermost one that is running start(),
+  // step(), instantiate() or shutdown() (its start-up hooks, its frame with every component call
+  // and service in it, a template build, its teardown), or that a CurrentScope names. Scene
+  // files are built with their scene's engine at work. Outside all of these there is none; it is
+  // never guessed from which engine was made last.
   static Engine* current();
+  // Makes `engine` the engine at work on this thread until the scope ends (scopes nest). For code
+  // that drives an engine from outside its own calls and reaches static game code: a test body, a
+  // tool. It must end before the engine is destroyed.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine& engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* previous_;
+  };
 
   // ---- start-up and the frame ----------------------------------------------------------------
 
@@ -63,8 +93,10 @@ class Engine {
   // Flushes the settings store and tears everything down; called by the destructor too.
   void shutdown();
 
-  // A service's work for one step of every frame; returns an id for removeSystem.
-  int addSystem(Stage stage, std::function<void(Engine&)> work);
+  // A service's work for one step of every frame, after the work added before it at that step;
+  // returns an id for removeSystem. Work added while its step runs starts with the next frame.
+  // With an owner that lapses (see Subscribers) the work ends when the owner is destroyed.
+  int addSystem(Stage stage, std::function<void(Engine&)> work, SubscriberOwner owner = {});
   void removeSystem(int id);
 
   // ---- time ----------------------------------------------------------------------------------
@@ -88,7 +120,8 @@ class Engine {
   const std::string& lastLoadError() const { return lastLoadError_; }
   // How many template instantiations have failed so far (start-up checks read it).
   int failedInstantiations() const { return failedInstantiations_; }
-  // Keeps a root object (and its descendants) across scene loads; a child is made a root first.
+  // Keeps an object (and its descendants) across scene loads; a child is made a root first,
+  // keeping its world pose.
   void keep(SceneObject& object);
   // Builds a template from the resource folder into the running scene (under `parent` when
   // given) and brings it to life. Returns nullptr and logs an error when it cannot be built.
@@ -99,8 +132,10 @@ class Engine {
 
   using SceneLoadedHandler = std::function<void(Scene&)>;
   // Called after a scene has loaded: its objects were created and enabled, their first-frame
-  // work has not yet run.
-  int onSceneLoaded(SceneLoadedHandler handler);
+  // work has not yet run. Handlers run in the order they were added (see Subscribers for the
+  // rules: owners, changes during a call, a handler that throws); returns an id for
+  // removeSceneLoaded.
+  int onSceneLoaded(SceneLoadedHandler handler, SubscriberOwner owner = {});
   void removeSceneLoaded(int id);
 
   // ---- search --------------------------------------------------------------------------------
@@ -144,19 +179,29 @@ class Engine {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  // Per-engine services (a physics world, a mixer, a navigation mesh): made by their attach
-  // functions, found by type, and destroyed in shutdown() after the scenes, newest first.
+  // Services: objects the engine owns, one per type (the input devices and actions, physics,
+  // navigation, sound, animation definitions, a platform's own). The contract:
+  //  - addService<T>(args...) makes T(args...) the first time and returns it; later calls return
+  //    the one there is. Subsystems wrap it in an attach function that also hooks the service
+  //    into the frame (addSystem) and scene loads (onSceneLoaded); a service never removes those
+  //    hooks, and its work may hold a plain reference to it.
+  //  - service<T>() finds it by its exact type, or gives nullptr.
+  //  - shutdown() tells the services by destroying them, newest first: after the scenes are torn
+  //    down (so components may still use any service in onDisable and onDestroy), and after the
+  //    timed sequences, delayed calls, systems and scene-loaded handlers are gone. A service's
+  //    destructor is its shutdown notification; the services made before it still exist then.
+  //    Afterwards service<T>() gives nullptr.
   template <class T>
   T* service() const {
-    for (auto& [id, p] : services_)
-      if (id == std::type_index(typeid(T))) return static_cast<T*>(p.get());
+    for (auto& [key, p] : services_)
+      if (key == &detail::serviceKey<T>) return static_cast<T*>(p.get());
     return nullptr;
   }
   template <class T, class... Args>
   T& addService(Args&&... args) {
     if (T* existing = service<T>()) return *existing;
     auto made = std::make_shared<T>(std::forward<Args>(args)...);
-    services_.emplace_back(std::type_index(typeid(T)), made);
+    services_.emplace_back(&detail::serviceKey<T>, made);
     return *made;
   }
 
@@ -165,22 +210,12 @@ class Engine {
   void guarded(Component& component, const char* what, F&& call);
 
  private:
+  // The core's lifecycle code reports to the frame's bookkeeping; behaviours own sequences.
   friend class SceneObject;
   friend class Component;
   friend class Behaviour;
-  friend class Scene;
-  friend class SequenceHandle;
-  friend struct detail::Task;
-  friend void detail::suspendOn(Sequence::Handle, detail::Wait);
-  friend double detail::scaledNow(Sequence::Handle);
-  friend long long detail::frameNow(Sequence::Handle);
 
   struct Delayed;
-  struct System {
-    int id;
-    Stage stage;
-    std::function<void(Engine&)> work;
-  };
 
   void runStage(Stage stage);
   void completeSceneLoad();
@@ -197,7 +232,6 @@ class Engine {
   void registerComponent(Component& component);
   void unregisterComponent(Component& component);
   void componentEnabled(Component& component);
-  void componentDisabled(Component& component);
   void stopSequencesOf(const Component& owner);
   void dropDelayedCallsOf(const Component& owner);
   void destroyNow(SceneObject& object);
@@ -224,11 +258,8 @@ class Engine {
   bool loadPending_ = false;
   std::string lastLoadError_;
   int failedInstantiations_ = 0;
-  std::vector<std::pair<int, SceneLoadedHandler>> sceneLoaded_;
-  int nextHandlerId_ = 1;
-
-  std::vector<System> systems_;
-  int nextSystemId_ = 1;
+  Subscribers<Scene&> sceneLoaded_;
+  std::array<Subscribers<Engine&>, stageCount> systems_;
 
   long long nextCreationIndex_ = 1;
   // Behaviours in frame order (execution order, then creation order). Removed entries become
@@ -242,7 +273,7 @@ class Engine {
   std::vector<std::shared_ptr<detail::Task>> tasks_;
   std::vector<std::unique_ptr<Delayed>> delayed_;
   std::vector<Object*> doomed_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
 };
 
 template <class F>

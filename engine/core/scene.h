@@ -38,9 +38,21 @@ class Scene {
   SceneObject* find(const std::string& path) const;
 
  private:
+  // The engine brings scenes to life and moves objects between them; these edit the hierarchy
+  // only (which objects a scene holds, and their parents), never run a component call.
   friend class Engine;
-  friend class SceneObject;
-  friend class Component;
+
+  // Moves every object of `staging` into this scene, the roots under `parent` when it is of this
+  // scene; returns the moved objects in creation order.
+  std::vector<SceneObject*> adopt(Scene& staging, Transform* parent);
+  // Moves a root object and its descendants from their scene into this one.
+  void take(SceneObject& root);
+  // Frees `object` and the descendants it had (`subtree`, from SceneObject::subtree()), unlinked
+  // from its parent first.
+  void erase(SceneObject& object, const std::vector<SceneObject*>& subtree);
+  // Frees every object.
+  void clear();
+
   Engine* engine_;
   std::string name_;
   bool live_ = false;

@@ -22,12 +22,6 @@ SceneObject* SceneObject::parent() const {
   return p ? &p->object() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->object().active_) return false;
-  return true;
-}
-
 void SceneObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
@@ -39,32 +33,31 @@ void SceneObject::setActive(bool on) {
 void SceneObject::applyActive(bool wasActive) {
   const bool now = activeInHierarchy();
   if (now == wasActive || !scene_->live()) return;
-  std::vector<SceneObject*> subtree;
-  std::function<void(SceneObject&)> gather = [&](SceneObject& o) {
-    subtree.push_back(&o);
-    // Descendants whose own flag is off stay inactive either way.
-    for (Transform* c : o.transform_->children())
-      if (c->object().active_) gather(c->object());
-  };
-  gather(*this);
-  for (SceneObject* o : subtree) now ? o->wake() : o->sleep();
+  // Descendants whose own flag is off stay inactive either way.
+  for (SceneObject* o : subtree(true)) now ? o->wake() : o->sleep();
+}
+
+namespace {
+void gather(SceneObject& o, bool activeOnly, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (Transform* c : o.transform().children())
+    if (!activeOnly || c->object().activeSelf()) gather(c->object(), activeOnly, out);
+}
+}  // namespace
+
+std::vector<SceneObject*> SceneObject::subtree(bool activeOnly) {
+  std::vector<SceneObject*> out;
+  gather(*this, activeOnly, out);
+  return out;
 }
 
 void SceneObject::wake() {
-  Engine& e = engine();
   // Index-based: a call may add components to this object.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroying()) continue;
-    if (!c->created_) {
-      c->created_ = true;
-      e.guarded(*c, "onCreate", [&] { c->onCreate(); });
-    }
-    if (c->enabled_ && !c->live_ && activeInHierarchy()) {
-      c->live_ = true;
-      e.guarded(*c, "onEnable", [&] { c->onEnable(); });
-      e.componentEnabled(*c);
-    }
+    c->create();
+    c->goLive();
   }
 }
 
@@ -73,12 +66,16 @@ void SceneObject::sleep() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     e.stopSequencesOf(*c);
-    if (c->live_) {
-      c->live_ = false;
-      e.guarded(*c, "onDisable", [&] { c->onDisable(); });
-      e.componentDisabled(*c);
-    }
+    c->goDormant();
   }
+}
+
+void SceneObject::removeComponent(Component& component) {
+  std::erase_if(components_, [&component](const std::unique_ptr<Component>& p) { return p.get() == &component; });
+}
+
+void SceneObject::join() {
+  if (scene_->live()) engine().registerComponent(*transform_);
 }
 
 Component* SceneObject::addComponent(const reflect::Type& type, std::string* error) {
@@ -89,6 +86,9 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   const reflect::Type& base = reflect::typeOf<Component>();
   if (!type.derivesFrom(base)) return fail(type.name() + " is not a component type");
   if (&type == &reflect::typeOf<Transform>()) return fail("a scene object has exactly one Transform");
+  for (const reflect::Type* t = &type; t; t = t->base())
+    if (t->onePerObject() && getComponent(*t))
+      return fail("a scene object takes at most one " + t->name() + ", and " + path() + " has one already");
   void* made = type.create();
   if (!made) return fail(type.name() + " cannot be created (abstract, or no default constructor)");
   auto* c = static_cast<Component*>(type.upcast(made, base));
@@ -99,13 +99,8 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   if (scene_->live()) {
     engine().registerComponent(*c);
     if (activeInHierarchy()) {
-      c->created_ = true;
-      engine().guarded(*c, "onCreate", [&] { c->onCreate(); });
-      if (c->enabled_ && !c->live_ && activeInHierarchy() && !c->destroying()) {
-        c->live_ = true;
-        engine().guarded(*c, "onEnable", [&] { c->onEnable(); });
-        engine().componentEnabled(*c);
-      }
+      c->create();
+      if (!c->destroying()) c->goLive();
     }
   }
   return c;

@@ -26,7 +26,12 @@ class SceneObject final : public Object {
   void layer(int l) { layer_ = l; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Inline: the frame asks it of every behaviour, every frame.
+  bool activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (!t->object().active_) return false;
+    return true;
+  }
   // Activation runs onCreate/onEnable (and deactivation onDisable) for this object and every
   // descendant whose effective state changes, parents first. Deactivation stops their timed
   // sequences.
@@ -75,6 +80,10 @@ class SceneObject final : public Object {
   // with the argument when it takes one, in component order. Returns how many ran it.
   int sendMessage(const std::string& operation, const reflect::Value* argument = nullptr);
 
+  // This object and its descendants, depth first, each parent before its children. With
+  // `activeOnly`, a descendant whose own active flag is off is left out together with its own.
+  std::vector<SceneObject*> subtree(bool activeOnly = false);
+
   // "Root/Child/Leaf".
   std::string path() const;
   // Destroys this object and its descendants at the end of the frame.
@@ -90,6 +99,10 @@ class SceneObject final : public Object {
   void applyActive(bool wasActive);
   void wake();      // onCreate + onEnable of components, on becoming effectively active
   void sleep();     // onDisable and sequence stops, on stopping being effectively active
+  // A new object of a live scene takes part in the frame from now on (its transform does).
+  void join();
+  // Frees a component; the engine's destruction has made its calls.
+  void removeComponent(Component& component);
 
   std::string name_;
   std::string tag_ = "Untagged";

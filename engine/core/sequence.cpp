@@ -52,17 +52,17 @@ void detail::suspendOn(Sequence::Handle h, Wait wait) {
   if (!task) return;  // a sequence that was never started does not run
   task->leaf = h;
   task->wait = std::move(wait);
-  task->suspendedFrame = task->engine->time_.frame;
+  task->suspendedFrame = task->engine->time().frame;
 }
 
 double detail::scaledNow(Sequence::Handle h) {
   Task* task = h.promise().task;
-  return task ? task->engine->time_.now : 0;
+  return task ? task->engine->time().now : 0;
 }
 
 long long detail::frameNow(Sequence::Handle h) {
   Task* task = h.promise().task;
-  return task ? task->engine->time_.frame : 0;
+  return task ? task->engine->time().frame : 0;
 }
 
 void detail::Task::finish() {

@@ -115,12 +115,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   const glm::quat worldRotation = rotation();
   const glm::vec3 worldScale = lossyScale();
   const bool wasActive = object().activeInHierarchy();
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-  }
-  parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  link(parent);
   if (keepWorld) {
     position(worldPosition);
     rotation(worldRotation);
@@ -130,6 +125,12 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
   }
   object().applyActive(wasActive);
+}
+
+void Transform::link(Transform* parent) {
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
 }
 
 Transform* Transform::child(int index) const {

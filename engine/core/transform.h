@@ -61,7 +61,10 @@ class Transform final : public Component {
  private:
   friend class SceneObject;
   friend class Scene;
-  friend class Engine;
+  // The bare hierarchy edit: joins `parent`'s children (nullptr: none), as the last one, after
+  // leaving its old parent. No pose change and no lifecycle calls; setParent builds on it.
+  void link(Transform* parent);
+
   glm::vec3 position_{0};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1};

@@ -1,5 +1,7 @@
 #include "engine/data/json_file.h"
 
+#include <algorithm>
+
 #include "engine/data/wording.h"
 
 namespace engine::data {
@@ -20,6 +22,80 @@ std::string pointer(const std::vector<Frame>& frames) {
   for (std::size_t i = 0; i + 1 < frames.size(); ++i)
     out += "/" + (frames[i].object ? frames[i].key : std::to_string(frames[i].count));
   return out.empty() ? "/" : out;
+}
+
+std::string scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// One line: ", " between members and ": " after keys, as people write it.
+void printFlat(const Json& j, std::string& out) {
+  if (j.is_array()) {
+    out += "[";
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ", ";
+      printFlat(j[i], out);
+    }
+    out += "]";
+  } else if (j.is_object()) {
+    out += "{";
+    std::size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+      if (i) out += ", ";
+      out += scalar(Json(it.key())) + ": ";
+      printFlat(it.value(), out);
+    }
+    out += "}";
+  } else {
+    out += scalar(j);
+  }
+}
+
+// `column` is where the value starts on its line; `width` the line length that a structured
+// value may fill on one line (0: only arrays of plain values go on one line).
+void print(const Json& j, int depth, std::size_t column, std::size_t width, std::string& out) {
+  auto flat = [](const Json& v) { return !v.is_structured(); };
+  if (j.is_structured() && !j.empty() && width > 0) {
+    std::string line;
+    printFlat(j, line);
+    if (column + line.size() + 1 <= width) {  // the comma that may follow counts
+      out += line;
+      return;
+    }
+  }
+  const std::string indent(2 * (depth + 1), ' ');
+  const std::string closing(2 * depth, ' ');
+  if (j.is_array()) {
+    if (j.empty()) {
+      out += "[]";
+    } else if (std::all_of(j.begin(), j.end(), flat)) {
+      out += "[";
+      for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + scalar(j[i]);
+      out += "]";
+    } else {
+      out += "[\n";
+      for (std::size_t i = 0; i < j.size(); ++i) {
+        out += indent;
+        print(j[i], depth + 1, indent.size(), width, out);
+        out += i + 1 < j.size() ? ",\n" : "\n";
+      }
+      out += closing + "]";
+    }
+  } else if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    std::size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+      const std::string key = indent + scalar(Json(it.key())) + ": ";
+      out += key;
+      print(it.value(), depth + 1, key.size(), width, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += closing + "}";
+  } else {
+    out += scalar(j);
+  }
 }
 
 }  // namespace
@@ -72,6 +148,12 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
     problems.push_back("not valid JSON: " + message);
     return std::nullopt;
   }
+}
+
+std::string jsonText(const Json& json, std::size_t width) {
+  std::string out;
+  print(json, 0, 0, width, out);
+  return out;
 }
 
 }  // namespace engine::data

@@ -1,6 +1,7 @@
-// Parsing the text of a scene or template file.
+// The text of JSON files: parsing a scene or template file, and writing JSON for people to read.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,5 +14,11 @@ namespace engine::data {
 // that appears twice in one object is a problem too (JSON keeps only one of them, so the other's
 // content would be lost without a word); the document is still returned.
 std::optional<Json> parseJsonText(const std::string& text, std::vector<std::string>& problems);
+
+// `json` as indented text, objects and arrays one member a line, except that an array of plain
+// values stays on one line ("position": [0, 2.4, 0]). With a `width`, any object or array whose
+// one-line form fits on a line of that many characters is written on one line too. Key order is
+// kept; no line feed at the end.
+std::string jsonText(const Json& json, std::size_t width = 0);
 
 }  // namespace engine::data

@@ -479,4 +479,15 @@ std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& j
   return value;
 }
 
+std::optional<reflect::Value> readArgument(const reflect::Type& parameter, const std::string& text,
+                                           std::string& error) {
+  if (parameter.kind() == TypeKind::Text) return Value::of(text);
+  if (parameter.kind() == TypeKind::Class && !isReferenceType(parameter)) return Value::of(text);
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) json = text;
+  auto value = readValue(parameter, json, error);
+  if (!value) error = quote(text) + " is no " + parameter.name() + ": " + error;
+  return value;
+}
+
 }  // namespace engine::data

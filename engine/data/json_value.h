@@ -95,6 +95,15 @@ void readFields(const reflect::Value& object, const Json& fields, ReadListener& 
 std::optional<reflect::Value> readValue(const reflect::Type& type, const Json& json,
                                         std::string& error);
 
+// The argument of an operation that takes `parameter`, written as plain text (a message from an
+// input script or the native host). The text reads as a scene file's untyped call argument would
+// be written, without the quotes a text needs there: a text parameter takes it as it stands;
+// resources (a class that is no scene reference) take it as their name; anything else reads the
+// text as a JSON value (2.5, true, [0, 1, 0]), or as a JSON text when it is none ("Running" for an
+// enum). nullopt with the reason in `error` when it does not convert.
+std::optional<reflect::Value> readArgument(const reflect::Type& parameter, const std::string& text,
+                                           std::string& error);
+
 // Any value as JSON; missing and references to destroyed targets are null.
 Json toJson(const reflect::Value& value);
 // The readable fields and properties of an object (a component, a scene object or a record) as a

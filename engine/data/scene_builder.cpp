@@ -5,6 +5,8 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/json_file.h"
+#include "engine/data/scene_files.h"
 #include "engine/data/wording.h"
 
 namespace engine::data {
@@ -22,6 +24,17 @@ namespace {
 const std::vector<std::string> objectKeys = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::vector<std::string> componentKeys = {"type", "id", "enabled", "fields"};
+const std::vector<std::string> placementKeys = {"template",   "name",     "tag",      "layer",
+                                                "active",     "position", "rotation", "scale",
+                                                "components", "children", "overrides"};
+const std::vector<std::string> overrideKeys = {"object",   "component", "enabled",   "fields",
+                                               "tag",      "layer",     "active",    "position",
+                                               "rotation", "scale",     "components"};
+// Keys of an object that a placement or an override sets on an object of the instance.
+bool isObjectKey(const std::string& key) {
+  return key == "tag" || key == "layer" || key == "active" || key == "position" ||
+         key == "rotation" || key == "scale";
+}
 
 bool isComponentType(const Type& type) { return type.derivesFrom(reflect::typeOf<Component>()); }
 
@@ -99,7 +112,8 @@ class SceneBuilder::Listener : public ReadListener {
   Place place_;
 };
 
-SceneBuilder::SceneBuilder(Scene& into, std::string file) : scene_(into), file_(std::move(file)) {}
+SceneBuilder::SceneBuilder(Scene& into, std::string file, const Resources* resources)
+    : scene_(into), resources_(resources), file_(std::move(file)) {}
 
 void SceneBuilder::fileProblem(const std::string& message) {
   problems_.push_back(file_ + ": " + message);
@@ -132,6 +146,10 @@ void SceneBuilder::buildScene(const Json& document) {
 }
 
 SceneObject* SceneBuilder::buildTemplate(const Json& document) {
+  return buildTemplate(document, nullptr);
+}
+
+SceneObject* SceneBuilder::buildTemplate(const Json& document, Transform* parent) {
   if (!document.is_object()) {
     fileProblem("a template file holds one object description, not " + describeJson(document));
     return nullptr;
@@ -142,7 +160,7 @@ SceneObject* SceneBuilder::buildTemplate(const Json& document) {
         "not a list of \"objects\"");
     return nullptr;
   }
-  SceneObject* root = buildObject(document, nullptr, "", 0);
+  SceneObject* root = buildObject(document, parent, "", 0);
   resolveReferences();
   checkCalls();
   return root;
@@ -156,6 +174,7 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
     report({unnamed, ""}, "", "expected an object description, got " + describeJson(json));
     return nullptr;
   }
+  if (json.contains("template")) return placeTemplate(json, parent, parentPath, index);
   std::string name;
   if (!json.contains("name")) {
     report({unnamed, ""}, "", "an object needs a \"name\"");
@@ -208,6 +227,245 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
     }
   }
   return &object;
+}
+
+SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
+                                         const std::string& parentPath, std::size_t index) {
+  const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+  const Json* nameKey = json.contains("name") ? &json["name"] : nullptr;
+  const bool named = nameKey && nameKey->is_string() && !nameKey->get<std::string>().empty();
+  const Json& which = json["template"];
+  // Until the template is built its root's name is unknown: an unnamed placement goes by the
+  // template's name, which is what its root is usually called.
+  const std::string shown = named ? nameKey->get<std::string>()
+                            : which.is_string() && !which.get<std::string>().empty()
+                                ? which.get<std::string>()
+                                : "#" + std::to_string(index);
+  const Place here{prefix + shown, ""};
+
+  if (!which.is_string() || which.get<std::string>().empty()) {
+    report(here, "template", "expected the name of a template, got " + describeJson(which));
+    return nullptr;
+  }
+  const std::string templateName = which.get<std::string>();
+  if (!resources_) {
+    report(here, "template", "templates are placed only by files of a resource folder");
+    return nullptr;
+  }
+  if (std::find(chain_.begin(), chain_.end(), templateName) != chain_.end()) {
+    std::vector<std::string> loop = chain_;
+    loop.push_back(templateName);
+    report(here, "template",
+           "template " + quote(templateName) + " places itself (" + joined(loop, " -> ") + ")");
+    return nullptr;
+  }
+  if (static_cast<int>(chain_.size()) >= maxNesting) {
+    report(here, "template",
+           "templates are placed inside each other more than " + std::to_string(maxNesting) +
+               " levels deep");
+    return nullptr;
+  }
+  if (!validName(templateName)) {
+    report(here, "template", "not a valid template name: " + quote(templateName));
+    return nullptr;
+  }
+  const std::string file = fileOf(FileKind::Template, templateName);
+  if (!resources_->exists(file)) {
+    report(here, "template",
+           "unknown template " + quote(templateName) + " (there is no " + file + " in " +
+               quote(resources_->root()) + ")" + hint(templateName, resources_->list("templates")));
+    return nullptr;
+  }
+  const auto text = resources_->readFile(file);
+  std::vector<std::string> syntax;
+  const auto document = text ? parseJsonText(*text, syntax) : std::nullopt;
+  if (!text) syntax.push_back("the file cannot be read");
+  for (const std::string& s : syntax)
+    report(here, "template", "template " + quote(templateName) + ": " + file + ": " + s);
+  if (!document) return nullptr;
+
+  // The template is built in its own names; its problems are told as its file tells them.
+  SceneBuilder inner(scene_, file, resources_);
+  inner.chain_ = chain_;
+  inner.chain_.push_back(templateName);
+  inner.depth_ = depth_;
+  SceneObject* root = inner.buildTemplate(*document, parent);
+  for (const std::string& p : inner.problems_)
+    problems_.push_back(file_ + ": object " + quote(here.object) + ", template " +
+                        quote(templateName) + ": " + p);
+  if (!root) return nullptr;
+
+  const std::string rootPath = root->name();  // the instance's root in the template's names
+  if (nameKey) {
+    if (!named)
+      report(here, "name", "expected a name that is not empty, got " + describeJson(*nameKey));
+    else if (nameKey->get<std::string>().find('/') != std::string::npos)
+      report(here, "name", "a name cannot hold \"/\": it separates the names of a path");
+    else
+      root->name(nameKey->get<std::string>());
+  }
+  const std::string instancePath = prefix + root->name();
+  // The instance's objects join this file's paths under the instance's name.
+  for (const std::string& innerPath : inner.paths_) {
+    const std::string path = instancePath + innerPath.substr(rootPath.size());
+    auto& same = byPath_[path];
+    if (same.empty()) paths_.push_back(path);
+    const auto& objects = inner.byPath_.at(innerPath);
+    same.insert(same.end(), objects.begin(), objects.end());
+  }
+
+  const Place place{instancePath, ""};
+  for (auto& [key, value] : json.items()) {
+    if (key == "template" || key == "name" || key == "components" || key == "children" ||
+        key == "overrides")
+      continue;
+    if (isObjectKey(key))
+      objectKey(*root, place, key, value);
+    else
+      report(place, "", "unknown key " + quote(key) + hint(key, placementKeys));
+  }
+  if (json.contains("components")) {
+    const Json& components = json["components"];
+    if (!components.is_array()) {
+      report(place, "components",
+             "expected an array of components to add, got " + describeJson(components));
+    } else {
+      for (std::size_t i = 0; i < components.size(); ++i)
+        buildComponent(*root, instancePath, components[i], i);
+    }
+  }
+  if (json.contains("children")) {
+    const Json& children = json["children"];
+    if (!children.is_array()) {
+      report(place, "children", "expected an array of objects, got " + describeJson(children));
+    } else if (depth_ >= maxDepth && !children.empty()) {
+      report(place, "children", "objects nest deeper than " + std::to_string(maxDepth) + " levels");
+    } else {
+      ++depth_;
+      for (std::size_t i = 0; i < children.size(); ++i)
+        buildObject(children[i], &root->transform(), instancePath, i);
+      --depth_;
+    }
+  }
+  if (json.contains("overrides")) {
+    const Json& overrides = json["overrides"];
+    if (!overrides.is_array()) {
+      report(place, "overrides", "expected an array of overrides, got " + describeJson(overrides));
+    } else {
+      for (std::size_t i = 0; i < overrides.size(); ++i)
+        applyOverride(inner, templateName, rootPath, instancePath, overrides[i], i);
+    }
+  }
+  return root;
+}
+
+void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templateName,
+                                 const std::string& rootPath, const std::string& instancePath,
+                                 const Json& entry, std::size_t index) {
+  const std::string field = "overrides[" + std::to_string(index) + "]";
+  const Place placement{instancePath, ""};
+  if (!entry.is_object())
+    return report(placement, field,
+                  "expected an override {\"object\": PATH, \"component\": TYPE, \"fields\": "
+                  "{...}}, got " +
+                      describeJson(entry));
+  std::string relative;
+  if (entry.contains("object")) {
+    const Json& object = entry["object"];
+    if (!object.is_string())
+      return report(placement, field + ".object",
+                    "expected the path of an object inside the template (\"\" for its root), got " +
+                        describeJson(object));
+    relative = object.get<std::string>();
+  }
+  const std::string innerPath = relative.empty() ? rootPath : rootPath + "/" + relative;
+  auto found = inner.byPath_.find(innerPath);
+  if (found == inner.byPath_.end()) {
+    std::vector<std::string> known;
+    for (const std::string& p : inner.paths_)
+      if (p.size() > rootPath.size()) known.push_back(p.substr(rootPath.size() + 1));
+    return report(placement, field + ".object",
+                  "template " + quote(templateName) + " has no object " + quote(relative) +
+                      " (paths start below the template's root)" + hint(relative, known));
+  }
+  if (found->second.size() > 1)
+    return report(placement, field + ".object",
+                  "the path " + quote(relative) + " names " + std::to_string(found->second.size()) +
+                      " objects of template " + quote(templateName));
+  SceneObject& target = *found->second.front();
+  const std::string targetPath = relative.empty() ? instancePath : instancePath + "/" + relative;
+  const Place objectPlace{targetPath, ""};
+
+  for (auto& [key, value] : entry.items()) {
+    if (key == "object" || key == "component" || key == "enabled" || key == "fields") continue;
+    if (key == "components") {
+      if (!value.is_array()) {
+        report(objectPlace, "components",
+               "expected an array of components to add, got " + describeJson(value));
+        continue;
+      }
+      for (std::size_t i = 0; i < value.size(); ++i) buildComponent(target, targetPath, value[i], i);
+    } else if (isObjectKey(key)) {
+      objectKey(target, objectPlace, key, value);
+    } else {
+      report(placement, field, "unknown key " + quote(key) + hint(key, overrideKeys));
+    }
+  }
+
+  const bool setsComponent = entry.contains("fields") || entry.contains("enabled");
+  if (!entry.contains("component")) {
+    if (setsComponent)
+      report(placement, field,
+             "an override of \"fields\" or \"enabled\" names its \"component\" (a type name)");
+    return;
+  }
+  const Json& typeJson = entry["component"];
+  const std::string typeName = typeJson.is_string() ? typeJson.get<std::string>() : std::string();
+  const Type* type = componentTypeNamed(typeName);
+  if (!type)
+    return report(objectPlace, field + ".component",
+                  "unknown component type " +
+                      (typeJson.is_string() ? quote(typeName) : describeJson(typeJson)) +
+                      hint(typeName, componentTypeNames()));
+  Component* component = nullptr;
+  for (auto& c : target.components())
+    if (c->type().derivesFrom(*type)) {
+      component = c.get();
+      break;
+    }
+  if (!component)
+    return report(objectPlace, field + ".component",
+                  "object " + quote(relative.empty() ? rootPath : relative) + " of template " +
+                      quote(templateName) + " has no " + type->name() + " (it has " +
+                      componentList(target) + "); add one with \"components\"");
+
+  const Place place{targetPath, type->name()};
+  if (entry.contains("enabled")) {
+    const Json& enabled = entry["enabled"];
+    if (enabled.is_boolean())
+      component->enabled(enabled.get<bool>());
+    else
+      report(place, "enabled", "expected true or false, got " + describeJson(enabled), true);
+  }
+  if (!entry.contains("fields")) return;
+  const Json& fields = entry["fields"];
+  if (!fields.is_object())
+    return report(place, "fields", "expected an object of fields, got " + describeJson(fields),
+                  true);
+  // Two overrides of one field would read it twice; the second could resize a collection that
+  // references of the first still point into.
+  Json fresh = Json::object();
+  for (auto& [key, value] : fields.items()) {
+    const std::string seen = targetPath + "|" + type->name() + "|" + key;
+    if (std::find(overridden_.begin(), overridden_.end(), seen) != overridden_.end()) {
+      report(place, key, "this field is overridden twice in this placement's overrides");
+      continue;
+    }
+    overridden_.push_back(seen);
+    fresh[key] = value;
+  }
+  Listener listener(*this, place);
+  readFields(Value::ref(component), fresh, listener);
 }
 
 void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std::string& key,

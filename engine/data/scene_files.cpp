@@ -11,18 +11,18 @@ namespace {
 
 const char* folderOf(FileKind kind) { return kind == FileKind::Scene ? "scenes" : "templates"; }
 
-// Names come from scene data and code; one that could leave the folder is refused.
-bool validName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 std::string summary(const std::vector<std::string>& problems) {
   if (problems.size() == 1) return problems.front();
   return std::to_string(problems.size()) + " problems:\n" + wording::joined(problems, "\n");
 }
 
 }  // namespace
+
+// Names come from scene data and code; one that could leave the folder is refused.
+bool validName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
 
 std::string fileOf(FileKind kind, const std::string& name) {
   return std::string(folderOf(kind)) + "/" + name + ".json";
@@ -35,7 +35,10 @@ std::vector<std::string> buildFile(const Resources& resources, FileKind kind,
   if (!validName(name))
     return {std::string("not a valid ") + what + " name: " + wording::quote(name)};
   const std::string file = fileOf(kind, name);
-  SceneBuilder builder(into, file);
+  // What the data names is looked up in the scene's engine (a sound clip by name, say).
+  Engine::CurrentScope building(into.engine());
+  SceneBuilder builder(into, file, &resources);
+  if (kind == FileKind::Template) builder.placing(name);
   if (!resources.exists(file)) {
     builder.fileProblem(std::string("no ") + what + " " + wording::quote(name) +
                         " (the file does not exist in " + wording::quote(resources.root()) + ")" +

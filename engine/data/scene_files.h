@@ -15,6 +15,8 @@ enum class FileKind { Scene, Template };
 
 // The file of a scene or template name, relative to the resource folder ("scenes/kamar.json").
 std::string fileOf(FileKind kind, const std::string& name);
+// Whether a scene or template name stays inside its folder (no "/", "\\", "." or "..").
+bool validName(const std::string& name);
 
 // Builds the scene or template `name` from `resources` into `into` (not live). Returns every
 // problem of the file, each a line naming the file and the place; empty when it built. `root`

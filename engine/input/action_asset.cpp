@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/input/name_match.h"
 
@@ -20,8 +21,9 @@ class Reader {
 
   void onlyKeys(std::initializer_list<const char*> known) const {
     if (!object_.is_object()) fail("expected an object");
-    for (const auto& [key, value] : object_.items()) {
-      (void)value;
+    for (const auto& item : object_.items()) {
+      // Not a structured binding: clang 14 cannot capture one in the lambda below.
+      const std::string& key = item.key();
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
         std::string list;
         for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
@@ -128,9 +130,39 @@ std::unique_ptr<ActionMap> readMap(const Reader& r) {
     }
   }
   const json& bindings = r.list("bindings");
+  // The composite whose parts are being read: its head's reader, and the parts still missing.
+  std::optional<Reader> composite;
+  std::string compositeAction;
+  std::vector<std::string> missing;
+  auto closeComposite = [&] {
+    if (composite && !missing.empty()) {
+      std::string list;
+      for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+      composite->fail("the composite has no part " + list + " (its parts follow it, each with \"isPartOfComposite\")");
+    }
+    composite.reset();
+  };
   for (std::size_t i = 0; i < bindings.size(); ++i) {
     Reader b = r.child(bindings[i], "bindings", i);
     InputBinding binding = readBinding(b);
+    if (binding.isComposite && binding.isPartOfComposite) b.fail("a binding is a composite or a part of one, not both");
+    if (binding.isPartOfComposite) {
+      if (!composite) b.fail("a part of a composite follows its composite binding (one with \"isComposite\")");
+      if (!detail::equalsIgnoringCase(binding.action, compositeAction))
+        b.fail("a part is for the action of its composite, \"" + compositeAction + "\", not \"" + binding.action + "\"");
+      std::erase_if(missing, [&](const std::string& m) { return detail::equalsIgnoringCase(m, binding.name); });
+    } else {
+      closeComposite();
+      if (binding.isComposite) {
+        try {
+          missing = BoundControl::partNames(binding.path);
+        } catch (const std::invalid_argument& e) {
+          b.fail(e.what());
+        }
+        composite.emplace(b);
+        compositeAction = binding.action;
+      }
+    }
     if (binding.interactions.empty()) {
       const auto& all = map->actions();
       for (std::size_t k = 0; k < all.size(); ++k)
@@ -142,6 +174,7 @@ std::unique_ptr<ActionMap> readMap(const Reader& r) {
       b.fail(e.what());
     }
   }
+  closeComposite();
   return map;
 }
 

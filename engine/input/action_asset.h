@@ -15,6 +15,12 @@
 // "name" is required everywhere, as are an action's "type" ("Value" or "Button") and a binding's
 // "path" and "action"; the rest may be left out. Unknown keys are errors, so that a misspelt key
 // is not silently ignored. An action's own "interactions" apply to its bindings that have none.
+//
+// A composite binding is its head ("isComposite": true, "path": "2DVector") followed directly by
+// every one of its parts ("isPartOfComposite": true, "name": "up", "path": "<Keyboard>/w"), all
+// for the same action (see InputBinding):
+//   { "name": "WASD", "path": "2DVector", "action": "Move", "isComposite": true },
+//   { "name": "up", "path": "<Keyboard>/w", "action": "Move", "isPartOfComposite": true }, ...
 #pragma once
 
 #include <iterator>

@@ -1,11 +1,14 @@
 #include "engine/input/action_binding.h"
 
+#include <algorithm>
 #include <charconv>
+#include <glm/geometric.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/input/control_path.h"
+#include "engine/input/devices.h"
 #include "engine/input/name_match.h"
 
 namespace engine::input {
@@ -93,6 +96,82 @@ bool InputBinding::matches(const InputBinding& binding) const {
     if (!any) return false;
   }
   return true;
+}
+
+const std::vector<std::string>& BoundControl::partNames(std::string_view kind) {
+  static const std::vector<std::string> vector2 = {"up", "down", "left", "right"};
+  if (equalsIgnoringCase(kind, "2DVector")) return vector2;
+  throw std::invalid_argument("unknown composite \"" + std::string(kind) + "\" (known: 2DVector)");
+}
+
+BoundControl BoundControl::composite(std::string_view kind) {
+  partNames(kind);
+  BoundControl c;
+  c.kind_ = "2DVector";
+  return c;
+}
+
+void BoundControl::addPart(const InputBinding& binding, const Control& control) {
+  if (!isComposite()) throw std::invalid_argument("a part belongs to a composite binding");
+  const auto& names = partNames(kind_);
+  int slot = -1;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (equalsIgnoringCase(binding.name, names[i])) slot = static_cast<int>(i);
+  if (slot < 0) {
+    std::string known;
+    for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+    throw std::invalid_argument("a " + kind_ + " composite has no part \"" + binding.name + "\" (known: " + known +
+                                ")");
+  }
+  if (std::any_of(parts_.begin(), parts_.end(), [slot](const Part& p) { return p.slot == slot; }))
+    throw std::invalid_argument("the part \"" + names[slot] + "\" is given twice");
+  if (control.kind != ControlKind::Button)
+    throw std::invalid_argument("the part \"" + names[slot] + "\" reads a button, and " + control.path() +
+                                " is a two-axis control");
+  parts_.push_back(Part{slot, control, binding});
+}
+
+std::string BoundControl::path() const {
+  if (single_) return single_->path();
+  const auto& names = partNames(kind_);
+  std::string out = kind_ + "(";
+  bool first = true;
+  for (std::size_t slot = 0; slot < names.size(); ++slot)
+    for (const Part& p : parts_)
+      if (p.slot == static_cast<int>(slot)) {
+        out += (first ? "" : ", ") + names[slot] + "=" + p.control.path();
+        first = false;
+      }
+  return out + ")";
+}
+
+bool BoundControl::usesOnly(const std::vector<DeviceKind>& devices) const {
+  auto allowed = [&](DeviceKind d) { return std::find(devices.begin(), devices.end(), d) != devices.end(); };
+  if (single_) return allowed(single_->device);
+  return std::all_of(parts_.begin(), parts_.end(), [&](const Part& p) { return allowed(p.control.device); });
+}
+
+bool BoundControl::selectedBy(const InputBinding& mask, const InputBinding& head) const {
+  if (mask.matches(head)) return true;
+  return std::any_of(parts_.begin(), parts_.end(), [&](const Part& p) { return mask.matches(p.binding); });
+}
+
+const ButtonState* BoundControl::button(const Devices& devices) const {
+  return single_ ? single_->button(devices) : nullptr;
+}
+
+glm::vec2 BoundControl::vector(const Devices& devices) const {
+  if (single_) return single_->vector(devices);
+  glm::vec2 v{0, 0};
+  static constexpr glm::vec2 directions[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};  // up, down, left, right
+  for (const Part& p : parts_) v += directions[p.slot] * p.control.actuation(devices);
+  const float length = glm::length(v);
+  return length > 1 ? v / length : v;
+}
+
+float BoundControl::actuation(const Devices& devices) const {
+  if (single_) return single_->actuation(devices);
+  return glm::length(vector(devices));
 }
 
 }  // namespace engine::input

@@ -1,12 +1,11 @@
-// What an action tells its subscribers: the callback context, and the ordered subscriber list of
-// one notification (started, performed or canceled).
+// What an action tells its subscribers: the callback context, and the subscriber list of one
+// notification (started, performed or canceled).
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <glm/vec2.hpp>
-#include <string>
-#include <vector>
+#include <string_view>
+
+#include "engine/core/subscribers.h"
 
 namespace engine::input {
 
@@ -52,36 +51,15 @@ class CallbackContext {
   double startTime_;
 };
 
-// An ordered list of subscribers. Subscribers run in the order they were added. Adding or
-// removing during a notification is safe: a removed subscriber is not called any more, an added
-// one is called from the next notification on.
-class ActionEvent {
+// The subscribers of one notification of an action (started, performed or canceled): the
+// engine's one subscriber list (see engine/core/subscribers.h for order, owners and changes
+// during a notification). A subscriber that throws is logged with the action and the phase, and
+// the others, and the other actions, still hear.
+class ActionEvent : public Subscribers<const CallbackContext&> {
  public:
-  using Handler = std::function<void(const CallbackContext&)>;
-
-  // Adds a subscriber; `owner` identifies it for remove(owner). Returns a token for remove(token).
-  int add(Handler handler, const void* owner = nullptr);
-  // Removes the subscriber with this token; false if there is none.
-  bool remove(int token);
-  // Removes the most recently added subscriber of `owner`; false if it has none.
-  bool remove(const void* owner);
-  bool contains(const void* owner) const;
-  std::size_t size() const;
+  using Handler = Callback;
 
   void raise(const CallbackContext& context);
-
- private:
-  struct Entry {
-    int token;
-    const void* owner;
-    Handler handler;  // empty once removed during a notification
-  };
-  void compact();
-
-  std::vector<Entry> entries_;
-  int nextToken_ = 1;
-  int raising_ = 0;
-  bool dirty_ = false;
 };
 
 }  // namespace engine::input

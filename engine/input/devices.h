@@ -1,4 +1,8 @@
-// The input devices of the running program: keyboard, mouse, touch list and gamepad.
+// The input devices of one engine: keyboard, mouse, touch list and gamepad.
+//
+// An engine service: input::attach(engine) makes them (see action_system.h), and components reach
+// them through engine().service<input::Devices>(). Made on their own (tests), they update when
+// update() is called.
 //
 // Whatever delivers input (the window's event pump, the headless input script, on-screen
 // controls) calls the event functions below. Events wait in a queue and are applied, in the order
@@ -17,27 +21,20 @@
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/core/subscribers.h"
 #include "engine/input/button_state.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/touchscreen.h"
 
-namespace engine {
-class Engine;
-}
-
 namespace engine::input {
 
 class Devices {
  public:
   explicit Devices(glm::vec2 screenSize = {1920, 1080});
-  ~Devices();
   Devices(const Devices&) = delete;
   Devices& operator=(const Devices&) = delete;
-
-  // The devices of the running program (the ones made last that still exist), or nullptr.
-  static Devices* current();
 
   // The screen's size in pixels; pointer positions stay inside it.
   glm::vec2 screenSize() const { return screen_; }
@@ -58,18 +55,17 @@ class Devices {
   void stick(glm::vec2 value);  // the gamepad's left stick, from the next update on
   // The on-screen source of the left stick (a touch joystick); see Gamepad::leftStick.
   void onScreenStick(glm::vec2 value);
+  void rightStick(glm::vec2 value);  // the gamepad's right stick, from the next update on
   void padDown(PadButton button);
   void padUp(PadButton button);
 
   // ---- the frame ------------------------------------------------------------------------------
 
-  // Ends the previous frame's edges and applies the queued events.
+  // Calls beforeUpdate, then ends the previous frame's edges and applies the queued events.
   void update();
-  // Runs update() at the engine's input step each frame. Work that must feed this frame's
-  // events (an input script) registers its own input-step work before calling this. Detached
-  // again by the destructor, while the engine exists.
-  void attach(Engine& engine);
-  void detach();
+  // Work that feeds this frame's events and must run right before they are applied (an input
+  // script's commands that are due) subscribes here; see Subscribers for the rules.
+  Subscribers<> beforeUpdate;
 
   // ---- this frame's state -----------------------------------------------------------------------
 
@@ -80,8 +76,9 @@ class Devices {
   const Gamepad& gamepad() const { return pad_; }
 
   // The primary pointer button: the left mouse button, where a finger going down counts as a
-  // press and a finger leaving the screen (ended or cancelled) as a release. Held while the
-  // left button or any finger is down.
+  // press and a finger leaving the screen (ended or cancelled) as a release, and the gamepad's
+  // right trigger, so that a gamepad player can use, click and go on as a mouse player does.
+  // Held while the left button, any finger or the trigger is down.
   const ButtonState& primaryPointer() const { return pointer_; }
   // Where the primary pointer is: the first finger of the touch list, else the mouse.
   glm::vec2 pointerPosition() const;
@@ -120,8 +117,6 @@ class Devices {
   Gamepad pad_;
   ButtonState pointer_;
   bool anyKeyDown_ = false;
-  Engine* engine_ = nullptr;
-  int systemId_ = 0;
 };
 
 }  // namespace engine::input

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/input/action_asset.h"
 #include "engine/input/action_map.h"
 #include "engine/input/action_system.h"
@@ -13,11 +15,6 @@ namespace {
 
 // Hold durations are compared with a sum of frame steps, which misses an exact 0.4 by a hair.
 constexpr double holdTolerance = 1e-6;
-
-long long currentFrame() {
-  auto* system = ActionSystem::current();
-  return system ? system->frame() : 0;
-}
 
 const char* kindName(ControlKind kind) { return kind == ControlKind::Vector2 ? "a two-axis value" : "a button"; }
 
@@ -43,7 +40,7 @@ InputAction::InputAction(std::string name, Type type, std::string expectedContro
 }
 
 InputAction::~InputAction() {
-  if (enabled()) detail::actionDisabled(*this);
+  if (system_) system_->leave(*this);
 }
 
 void InputAction::addBinding(const InputBinding& binding) {
@@ -51,22 +48,41 @@ void InputAction::addBinding(const InputBinding& binding) {
   auto fail = [&](const std::string& why) {
     throw std::invalid_argument("action \"" + name_ + "\", binding \"" + binding.path + "\": " + why);
   };
-  if (binding.isComposite || binding.isPartOfComposite) fail("composite bindings are not supported");
   if (!binding.processors.empty()) fail("processors are not supported (\"" + binding.processors + "\")");
-  std::string error;
-  auto control = resolveControl(binding.path, &error);
-  if (!control) fail(error);
-  if (bindings_.empty() && type_ == Type::Value && expectedControlType_.empty()) valueKind_ = control->kind;
-  if (control->kind != valueKind_)
-    fail(std::string("the control gives ") + kindName(control->kind) + ", the action reads " + kindName(valueKind_));
+  std::optional<Control> control;
+  if (!binding.isComposite) {
+    std::string error;
+    control = resolveControl(binding.path, &error);
+    if (!control) fail(error);
+  }
+  const bool part = binding.isPartOfComposite && !binding.isComposite;
+  if (part && (bindings_.empty() || !bindings_.back().control.isComposite()))
+    fail("a part of a composite follows its composite binding");
+  BoundControl bound;
+  try {
+    if (part)
+      bindings_.back().control.addPart(binding, *control);
+    else
+      bound = binding.isComposite ? BoundControl::composite(binding.path) : BoundControl(*control);
+  } catch (const std::invalid_argument& e) {
+    fail(e.what());
+  }
+  if (part) {
+    bindings_.back().path = bindings_.back().control.path();
+    refreshBindings();
+    return;
+  }
+  if (bindings_.empty() && type_ == Type::Value && expectedControlType_.empty()) valueKind_ = bound.kind();
+  if (bound.kind() != valueKind_)
+    fail(std::string("the control gives ") + kindName(bound.kind()) + ", the action reads " + kindName(valueKind_));
   Binding b;
-  b.control = *control;
+  b.control = bound;
   try {
     b.interaction = Interaction::parse(binding.interactions);
   } catch (const std::invalid_argument& e) {
     fail(e.what());
   }
-  b.path = control->path();
+  b.path = bound.path();
   bindingData_.push_back(binding);
   bindings_.push_back(std::move(b));
   refreshBindings();
@@ -76,22 +92,26 @@ void InputAction::refreshBindings() {
   const ActionAsset* asset = map_ ? map_->asset() : nullptr;
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     bool active = true;
-    if (asset && asset->bindingMask() && !asset->bindingMask()->matches(bindingData_[i])) active = false;
-    if (asset && asset->devices()) {
-      const auto& allowed = *asset->devices();
-      if (std::find(allowed.begin(), allowed.end(), bindings_[i].control.device) == allowed.end()) active = false;
-    }
+    if (asset && asset->bindingMask() && !bindings_[i].control.selectedBy(*asset->bindingMask(), bindingData_[i]))
+      active = false;
+    if (asset && asset->devices() && !bindings_[i].control.usesOnly(*asset->devices())) active = false;
     bindings_[i].active = active;
   }
 }
 
 void InputAction::enable() {
   if (enabled()) return;
+  Engine* engine = Engine::current();
+  ActionSystem* system = engine ? engine->service<ActionSystem>() : nullptr;
   resetState();
   phase_ = ActionPhase::Waiting;
-  detail::actionEnabled(*this);
-  auto* system = ActionSystem::current();
-  if (!system) return;
+  system_ = system;
+  if (!system) {
+    log::warning("action \"" + name_ + "\" was enabled with " +
+                 (engine ? "an engine that has no input attached" : "no engine at work") + "; it reads nothing");
+    return;
+  }
+  system->join(*this);
   int best = -1;
   Sample s = read(system->devices(), best);
   if (s.actuation <= 0) return;
@@ -105,15 +125,18 @@ void InputAction::enable() {
 
 void InputAction::disable() {
   if (!enabled()) return;
-  detail::actionDisabled(*this);
+  ActionSystem* system = system_;
+  if (system) system->leave(*this);
   if (inProgress()) {
     phase_ = ActionPhase::Canceled;
-    auto* system = ActionSystem::current();
     notify(canceled, ActionPhase::Canceled, {0, 0}, system ? system->now() : 0);
   }
   phase_ = ActionPhase::Disabled;
+  system_ = nullptr;
   resetState();
 }
+
+long long InputAction::currentFrame() const { return system_ ? system_->frame() : 0; }
 
 void InputAction::resetState() {
   value_ = {0, 0};

@@ -1,9 +1,9 @@
 // An input action: a named value or button driven by one or more bound controls, with phases,
 // subscribers, and per-frame polling.
 //
-// Actions update once per frame at the engine's action step (ActionSystem), after the devices;
-// polling answers for the current frame. A disabled action reads zero and not pressed, and
-// notifies nobody.
+// Actions update once per frame at the action step of the engine they are enabled on
+// (ActionSystem, which says which engine that is), after its devices; polling answers for that
+// engine's current frame. A disabled action reads zero and not pressed, and notifies nobody.
 //
 // Types:
 //  - Value: follows its control. Started and performed together when the control leaves rest,
@@ -34,6 +34,7 @@
 namespace engine::input {
 
 class ActionMap;
+class ActionSystem;
 class Devices;
 
 class InputAction {
@@ -61,12 +62,16 @@ class InputAction {
   ActionMap* actionMap() const { return map_; }
 
   // Adds a binding; throws std::invalid_argument when its path names no control, its control
-  // does not fit the action's value, or its interaction is unknown. Not while enabled.
+  // does not fit the action's value, or its interaction is unknown. Not while enabled. A
+  // composite's parts are added after its head, each to the composite added last; bindings()
+  // lists the heads.
   void addBinding(const InputBinding& binding);
   const std::vector<InputBinding>& bindings() const { return bindingData_; }
   // Whether binding i takes part now (asset's binding mask and device restriction).
   bool bindingActive(std::size_t i) const { return bindings_[i].active; }
 
+  // Enables the action on the action system of the engine at work (see ActionSystem). With no
+  // engine at work, or one without input, it is enabled but reads nothing (logged).
   void enable();
   void disable();
   bool enabled() const { return phase_ != ActionPhase::Disabled; }
@@ -96,7 +101,7 @@ class InputAction {
  private:
   friend class ActionMap;
   struct Binding {
-    Control control;
+    BoundControl control;
     Interaction interaction;
     std::string path;  // canonical
     bool active = true;
@@ -111,6 +116,7 @@ class InputAction {
   void processPlain(const Sample& s, double now, long long frame);
   void processHold(const Sample& s, const Interaction& hold, double now, long long frame);
   void notify(ActionEvent& event, ActionPhase phase, glm::vec2 value, double now);
+  long long currentFrame() const;
   void toWaiting();
   void resetState();
   glm::vec2 outward(const Sample& s) const;
@@ -122,6 +128,7 @@ class InputAction {
   bool initialStateCheck_;
   ControlKind valueKind_ = ControlKind::Button;
   ActionMap* map_ = nullptr;
+  ActionSystem* system_ = nullptr;  // while enabled: the system that runs it, if any
   std::vector<InputBinding> bindingData_;
   std::vector<Binding> bindings_;
 

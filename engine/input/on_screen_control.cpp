@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/devices.h"
 
@@ -24,7 +25,7 @@ std::optional<Control> OnScreenControl::control() {
 }
 
 Devices* OnScreenControl::target() {
-  Devices* devices = Devices::current();
+  Devices* devices = engine().service<Devices>();
   if (!devices && !noDevicesLogged_) {
     noDevicesLogged_ = true;
     log::error(describe() + ": there are no input devices to send to");
@@ -86,6 +87,9 @@ void OnScreenControl::SendValueToControl(glm::vec2 value) {
       heldOn_ = deflected ? devices : nullptr;
       break;
     }
+    case VectorControl::RightStick:
+      devices->rightStick(value);
+      break;
     case VectorControl::MouseDelta:
       if (value != glm::vec2(0, 0)) devices->mouseMove(value);
       break;
@@ -101,8 +105,8 @@ void OnScreenControl::releaseControl() {
   Devices* devices = heldOn_;
   held_.reset();
   heldOn_ = nullptr;
-  // Devices that are gone (or replaced) hold nothing of ours any more.
-  if (!devices || devices != Devices::current()) return;
+  // Devices that are gone hold nothing of ours any more.
+  if (!devices || devices != engine().service<Devices>()) return;
   if (c.kind == ControlKind::Vector2) {
     devices->onScreenStick({0, 0});
     return;

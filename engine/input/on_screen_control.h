@@ -1,7 +1,7 @@
 // The base of on-screen controls: a behaviour with a control path that writes values into the
 // device control the path names, so that actions bound to that control see them as device input.
 //
-// Values go into the current Devices as device events, so they are seen from the next device
+// Values go into its engine's Devices as device events, so they are seen from the next device
 // update on, like any other input of the frame. By control:
 //  - a button ("<Keyboard>/f", "<Mouse>/leftButton", "<Gamepad>/start"): pressed while the sent
 //    value (a vector's length) is at or above the press point 0.5, released below it;

@@ -106,7 +106,7 @@ bool NavAgent::plan(NavService& service, const glm::vec3& point) {
 }
 
 bool NavAgent::SetDestination(glm::vec3 point) {
-  NavService* service = NavService::of(engine());
+  NavService* service = engine().service<NavService>();
   if (!service || !place(*service)) return false;
   return plan(*service, point);
 }
@@ -120,13 +120,13 @@ void NavAgent::isStopped(bool stopped) {
 }
 
 bool NavAgent::isOnNavMesh() const {
-  NavService* service = NavService::of(engine());
+  NavService* service = engine().service<NavService>();
   return service && service->mesh() && state_->placed &&
          state_->generation == service->generation();
 }
 
 bool NavAgent::Warp(glm::vec3 point) {
-  NavService* service = NavService::of(engine());
+  NavService* service = engine().service<NavService>();
   if (!service || !service->mesh()) return false;
   const bool replan = hasPath_ && state_->placed && state_->generation == service->generation();
   const glm::vec3 goal = destination_;

@@ -1,7 +1,6 @@
 #include "engine/nav/nav_service.h"
 
 #include <cstdio>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -14,12 +13,6 @@
 
 namespace engine::nav {
 namespace {
-
-// Engines to their services. Entries leave with their service, so none outlives its engine.
-std::unordered_map<const Engine*, NavService*>& services() {
-  static std::unordered_map<const Engine*, NavService*> map;
-  return map;
-}
 
 // Scene names may hold any character; file names here only plain ones. A name that had to be
 // changed gets a hash of the original, so that "a/b" and "a_b" keep apart.
@@ -40,19 +33,9 @@ std::string safeFileName(const std::string& name) {
 }  // namespace
 
 NavService::NavService(Engine& engine, BuildSettings settings)
-    : engine_(engine), settings_(settings) {
-  services()[&engine] = this;
-}
+    : engine_(engine), settings_(settings) {}
 
-NavService::~NavService() {
-  auto it = services().find(&engine_);
-  if (it != services().end() && it->second == this) services().erase(it);
-}
-
-NavService* NavService::of(const Engine& engine) {
-  auto it = services().find(&engine);
-  return it == services().end() ? nullptr : it->second;
-}
+NavService::~NavService() = default;
 
 std::string NavService::cacheFile(const std::string& sceneName) {
   return "navmesh/" + safeFileName(sceneName) + ".navmesh";
@@ -139,13 +122,14 @@ void NavService::step() {
 }
 
 NavService& attach(Engine& engine, const BuildSettings& settings) {
-  if (NavService* existing = NavService::of(engine)) return *existing;
-  // The engine owns the service through its handlers; it goes when the engine does.
-  auto service = std::make_shared<NavService>(engine, settings);
-  engine.onSceneLoaded([service](Scene&) { service->rebuild(); });
-  engine.addSystem(Stage::Simulation, [service](Engine&) { service->step(); });
-  if (engine.activeScene()) service->rebuild();
-  return *service;
+  if (NavService* existing = engine.service<NavService>()) return *existing;
+  // The engine drops its handlers and systems before it destroys its services, so the
+  // references hold.
+  NavService& service = engine.addService<NavService>(engine, settings);
+  engine.onSceneLoaded([&service](Scene&) { service.rebuild(); });
+  engine.addSystem(Stage::Simulation, [&service](Engine&) { service.step(); });
+  if (engine.activeScene()) service.rebuild();
+  return service;
 }
 
 }  // namespace engine::nav

@@ -1,11 +1,11 @@
 // The navigation service of one engine: the navigation mesh of the running scene and the step
 // that moves its agents.
 //
-// attach(engine) makes it. From then on, each completed scene load rebuilds the mesh from the
-// static geometry (NavSurface, NavObstacle) of the scene and the kept objects, or loads it from
-// the cache file "navmesh/<scene>.navmesh" in the resource folder when that file was built from
-// the same input; each frame's simulation step moves every enabled NavAgent on an active object.
-// The service lives as long as its engine; nothing of it is global.
+// attach(engine) makes it, as a service of the engine (Engine::addService). From then on, each
+// completed scene load rebuilds the mesh from the static geometry (NavSurface, NavObstacle) of
+// the scene and the kept objects, or loads it from the cache file "navmesh/<scene>.navmesh" in
+// the resource folder when that file was built from the same input; each frame's simulation step moves every enabled NavAgent on an active object.
+// The engine owns it and destroys it at shutdown, after its scenes.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +28,11 @@ enum class MeshSource { None, Built, Cache };
 
 class NavService {
  public:
+  // Made by attach().
   NavService(Engine& engine, BuildSettings settings);
   ~NavService();
   NavService(const NavService&) = delete;
   NavService& operator=(const NavService&) = delete;
-
-  // The service attached to `engine`, or nullptr.
-  static NavService* of(const Engine& engine);
 
   // The settings of builds that no NavMeshSettings of the scene overrides; used from the next
   // build on.

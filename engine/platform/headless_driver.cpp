@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/action_system.h"
 #include "engine/input/devices.h"
 
 namespace engine::platform {
@@ -17,19 +18,16 @@ std::string seconds(double s) {
 
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(Engine& engine, input::Devices& devices, RunLimits limits)
-    : engine_(engine), devices_(devices), limits_(limits) {
-  // The script feeds this frame's events, so its work is registered before the devices' update.
-  scriptSystem_ = engine_.addSystem(Stage::Input, [this](Engine& e) {
-    if (runner_) runner_->runFrame(frameStart(e.time().frame));
-  });
-  devices_.attach(engine_);
+HeadlessDriver::HeadlessDriver(Engine& engine, RunLimits limits)
+    : engine_(engine), devices_(input::attach(engine)), limits_(limits) {
+  devices_.beforeUpdate.add(
+      [this] {
+        if (runner_) runner_->runFrame(frameStart(engine_.time().frame));
+      },
+      &lifetime_);
 }
 
-HeadlessDriver::~HeadlessDriver() {
-  if (Engine::current() == &engine_) engine_.removeSystem(scriptSystem_);
-  devices_.detach();
-}
+HeadlessDriver::~HeadlessDriver() = default;
 
 void HeadlessDriver::play(InputScript script) {
   runner_ = std::make_unique<ScriptRunner>(std::move(script), engine_, devices_);

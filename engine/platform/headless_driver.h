@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/subscribers.h"
 #include "engine/platform/input_script.h"
 #include "engine/platform/script_runner.h"
 
@@ -31,8 +32,10 @@ inline constexpr int exitCannotLoad = 3;  // the first scene or a resource it ne
 
 class HeadlessDriver {
  public:
-  // The devices are attached to the engine (after the script, so that its commands come first).
-  HeadlessDriver(Engine& engine, input::Devices& devices, RunLimits limits);
+  // Drives the engine's input devices (input::attach makes them when it has none): the script's
+  // commands that are due run at the start of each device update, so the frame sees them. The
+  // driver may go before or after its engine; nothing of it stays behind in the engine.
+  HeadlessDriver(Engine& engine, RunLimits limits);
   ~HeadlessDriver();
   HeadlessDriver(const HeadlessDriver&) = delete;
   HeadlessDriver& operator=(const HeadlessDriver&) = delete;
@@ -56,8 +59,8 @@ class HeadlessDriver {
   input::Devices& devices_;
   RunLimits limits_;
   std::unique_ptr<ScriptRunner> runner_;
-  int scriptSystem_ = 0;
   long long framesRun_ = 0;
+  Lifetime lifetime_;  // ends the script's subscription with the driver
 };
 
 }  // namespace engine::platform

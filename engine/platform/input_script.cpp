@@ -134,7 +134,8 @@ Action action(std::string_view word,
                     : "expected " + listOf(names) + ", not " + inQuotes(word) + hint(word, names))};
 }
 
-// The text of a message: "\n" is a line feed, "\t" a tab, "\\" a backslash.
+// The text of a message: "\n" is a line feed, "\r" a carriage return, "\t" a tab, "\\" a
+// backslash.
 std::string unescape(std::string_view raw) {
   std::string out;
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -147,6 +148,9 @@ std::string unescape(std::string_view raw) {
       case 'n':
         out += '\n';
         break;
+      case 'r':
+        out += '\r';
+        break;
       case 't':
         out += '\t';
         break;
@@ -155,7 +159,7 @@ std::string unescape(std::string_view raw) {
         break;
       default:
         throw BadLine{c ? std::string("unknown escape \\") + c +
-                              " in the message text (use \\n, \\t or \\\\)"
+                              " in the message text (use \\n, \\r, \\t or \\\\)"
                         : "the message text ends in a lone \\ (write \\\\ for a backslash)"};
     }
     ++i;
@@ -164,8 +168,9 @@ std::string unescape(std::string_view raw) {
 }
 
 const std::vector<std::string>& commandNames() {
-  static const std::vector<std::string> names = {"key",     "mouse", "touch",      "stick", "pad",
-                                                 "message", "dump",  "screenshot", "quit"};
+  static const std::vector<std::string> names = {"key",    "mouse", "touch",      "stick",
+                                                 "pad",    "message", "native", "dump",
+                                                 "screenshot", "quit"};
   return names;
 }
 
@@ -203,7 +208,15 @@ void parseCommand(Words& w, ScriptCommand& c) {
     c.value = pair(w, "X", "Y");
   } else if (name == "stick") {
     c.kind = Kind::Stick;
-    c.value = pair(w, "X", "Y");
+    // "stick X Y" is the left stick; "stick left X Y" and "stick right X Y" name the stick.
+    std::string_view first = need(w, "X, or left or right");
+    if (first == "left" || first == "right") {
+      c.code = first == "right" ? 1 : 0;
+      first = need(w, "X");
+    }
+    const float x = static_cast<float>(number(first, "X"));
+    const float y = static_cast<float>(number(need(w, "Y"), "Y"));
+    c.value = {x, y};
     if (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1)
       throw BadLine{"the stick's X and Y lie between -1 and 1"};
   } else if (name == "pad") {
@@ -221,6 +234,11 @@ void parseCommand(Words& w, ScriptCommand& c) {
     if (c.object.empty()) throw BadLine{"missing the scene object of the message"};
     c.operation = std::string(need(w, "the operation of the message"));
     // The text runs to the end of the line: '#' and spaces are part of it.
+    c.text = unescape(w.rest());
+    return;
+  } else if (name == "native") {
+    c.kind = Kind::Native;
+    // Like a message's text, to the end of the line; it may be empty.
     c.text = unescape(w.rest());
     return;
   } else if (name == "dump" || name == "screenshot") {
@@ -289,6 +307,33 @@ std::optional<InputScript> InputScript::load(const std::string& path,
     return std::nullopt;
   }
   return parse(content.str(), path, errors);
+}
+
+std::optional<ScriptCommand> parseHostLine(std::string_view line, std::string& error) {
+  error.clear();
+  if (line.size() > maxHostLine) {
+    error = "a line of " + std::to_string(line.size()) + " bytes is longer than " +
+            std::to_string(maxHostLine);
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  Words w(line);
+  if (w.atEnd()) return std::nullopt;
+  Words peek = w;
+  const std::string_view name = peek.next();
+  if (name != "message" && name != "native") {
+    error = "the native host sends \"message OBJECT OPERATION TEXT\" or \"native TEXT\", not " +
+            inQuotes(name) + hint(name, {"message", "native"});
+    return std::nullopt;
+  }
+  try {
+    ScriptCommand c;
+    parseCommand(w, c);
+    return c;
+  } catch (const BadLine& bad) {
+    error = bad.message;
+    return std::nullopt;
+  }
 }
 
 }  // namespace engine::platform

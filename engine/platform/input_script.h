@@ -6,6 +6,7 @@
 // refused as a whole, with one message per bad line naming the file and the line.
 #pragma once
 
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ struct ScriptCommand {
     MouseMove,    // value: the movement
     MouseAt,      // value: the position
     Touch,        // id, value: the position; action Down, Move or Up
-    Stick,        // value: the left stick
+    Stick,        // code: 0 the left stick, 1 the right; value: its position
     Pad,          // code: the button; action Down or Up
     Message,      // object, operation, text
+    Native,       // text: a native message for the advertising SDK's receiver
     Dump,         // text: the file
     Screenshot,   // text: the file
     Quit,
@@ -61,5 +63,14 @@ class InputScript {
   std::string fileName_;
   std::vector<ScriptCommand> commands_;
 };
+
+// The longest line the native host may send, in bytes (its line break not counted).
+inline constexpr std::size_t maxHostLine = 4096;
+
+// One line from the native host: "message OBJECT OPERATION TEXT" or "native TEXT", written as
+// those script commands are, without their time. Nothing else is taken: the result is a Message
+// or a Native command, or nullopt with the problem in `error`. Blank and comment lines give
+// nullopt with an empty `error`. Lines longer than maxHostLine are refused.
+std::optional<ScriptCommand> parseHostLine(std::string_view line, std::string& error);
 
 }  // namespace engine::platform

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/ads/ad_sdk.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/json_value.h"
 #include "engine/input/devices.h"
 #include "engine/platform/state_dump.h"
 
@@ -17,11 +19,12 @@ using Action = ScriptCommand::Action;
 // no short decimal form can be written with a few decimals ("at 0.0166667" for 1/60 s).
 constexpr double slack = 5e-7;
 
-bool answers(const SceneObject& object, const std::string& operation) {
+// The first operation of that name on the object's components, or nullptr.
+const reflect::Member* operationOf(const SceneObject& object, const std::string& operation) {
   for (const auto& c : object.components())
     for (const reflect::Member* m : c->type().instanceLookup(operation))
-      if (m->isMethod()) return true;
-  return false;
+      if (m->isMethod()) return m;
+  return nullptr;
 }
 
 }  // namespace
@@ -54,6 +57,11 @@ void ScriptRunner::runFrame(double frameStart) {
   std::sort(due_.begin(), due_.end(),
             [](const ScriptCommand* a, const ScriptCommand* b) { return a->line < b->line; });
   for (const ScriptCommand* c : due_) run(*c, frameStart);
+}
+
+void ScriptRunner::runCommand(const ScriptCommand& c) {
+  // The frame's start: its time is counted from the beginning of the run at the start of a frame.
+  run(c, engine_.time().unscaledNow - engine_.time().unscaledDelta);
 }
 
 void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
@@ -91,7 +99,7 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
         devices_.touchUp(c.id, c.value);
       break;
     case Kind::Stick:
-      devices_.stick(c.value);
+      c.code == 1 ? devices_.rightStick(c.value) : devices_.stick(c.value);
       break;
     case Kind::Pad:
       if (c.action == Action::Down)
@@ -106,16 +114,30 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
                    c.object + "\"");
         break;
       }
-      if (!answers(*target, c.operation)) {
+      const reflect::Member* operation = operationOf(*target, c.operation);
+      if (!operation) {
         log::warning(where(c) + ": message " + c.operation + ": no component of \"" + c.object +
                      "\" has that operation");
         break;
       }
+      // The text becomes the argument the operation takes, as a scene file's call argument does.
+      reflect::Value argument = reflect::Value::of(c.text);
+      if (const reflect::Type* parameter = operation->parameterType()) {
+        std::string error;
+        auto converted = data::readArgument(*parameter, c.text, error);
+        if (!converted) {
+          log::error(where(c) + ": message " + c.operation + ": " + error);
+          break;
+        }
+        argument = std::move(*converted);
+      }
       // A component whose operation fails logs its own error; the others still run.
-      const reflect::Value text = reflect::Value::of(c.text);
-      target->sendMessage(c.operation, &text);
+      target->sendMessage(c.operation, &argument);
       break;
     }
+    case Kind::Native:
+      ads::sdk(engine_).receiver().dispatch(c.text);
+      break;
     case Kind::Dump: {
       std::string error;
       if (!writeStateDump(engine_, frameStart, c.text, error))

@@ -3,7 +3,7 @@
 // A command "at T" is due in the first frame whose start is at or after T seconds of unscaled
 // time. The due commands of a frame run in file order; the releases of the previous frame's taps
 // and clicks run before them. Device commands queue device events; `message` sends the by-name
-// message at once; `dump` writes the state as the previous frame left it; `quit` asks the engine
+// message at once; `native` delivers its text to the advertising SDK's receiver at once; `dump` writes the state as the previous frame left it; `quit` asks the engine
 // to stop after this frame. Problems at run time (no such object, a file that cannot be written)
 // are logged as errors and the script goes on.
 #pragma once
@@ -36,6 +36,9 @@ class ScriptRunner {
 
   // Runs what is due in the frame that starts at `frameStart` seconds of unscaled time.
   void runFrame(double frameStart);
+  // Runs one command now, outside the script (the native host's lines); `where(c)` names it by
+  // this runner's file name and the command's line.
+  void runCommand(const ScriptCommand& c);
 
   // Commands not yet run (those due after the end of the run, once it has ended).
   std::size_t remaining() const { return script_.commands().size() - next_; }

@@ -1,11 +1,11 @@
 #include "engine/platform/state_dump.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/data/json_file.h"
 
 namespace engine::platform {
 namespace {
@@ -51,48 +51,6 @@ Json sceneState(const Scene& scene, bool kept) {
   return {{"name", scene.name()}, {"kept", kept}, {"objects", std::move(objects)}};
 }
 
-// Pretty JSON with arrays of plain values kept on one line ("position": [0.0, 2.4, 0.0]).
-void print(const Json& j, int depth, std::string& out) {
-  auto flat = [](const Json& v) { return !v.is_structured(); };
-  auto scalar = [](const Json& v) {
-    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
-  };
-  const std::string indent(2 * (depth + 1), ' ');
-  const std::string closing(2 * depth, ' ');
-  if (j.is_array()) {
-    if (j.empty()) {
-      out += "[]";
-    } else if (std::all_of(j.begin(), j.end(), flat)) {
-      out += "[";
-      for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + scalar(j[i]);
-      out += "]";
-    } else {
-      out += "[\n";
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        out += indent;
-        print(j[i], depth + 1, out);
-        out += i + 1 < j.size() ? ",\n" : "\n";
-      }
-      out += closing + "]";
-    }
-  } else if (j.is_object()) {
-    if (j.empty()) {
-      out += "{}";
-      return;
-    }
-    out += "{\n";
-    std::size_t i = 0;
-    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
-      out += indent + scalar(Json(it.key())) + ": ";
-      print(it.value(), depth + 1, out);
-      out += i + 1 < j.size() ? ",\n" : "\n";
-    }
-    out += closing + "}";
-  } else {
-    out += scalar(j);
-  }
-}
-
 }  // namespace
 
 Json dumpState(Engine& engine, double time) {
@@ -103,9 +61,7 @@ Json dumpState(Engine& engine, double time) {
 }
 
 bool writeStateDump(Engine& engine, double time, const std::string& path, std::string& error) {
-  std::string text;
-  print(dumpState(engine, time), 0, text);
-  text += "\n";
+  const std::string text = data::jsonText(dumpState(engine, time)) + "\n";
   std::error_code ec;
   const std::filesystem::path target(path);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);

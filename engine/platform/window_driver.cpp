@@ -35,7 +35,6 @@ struct WindowDriver::State {
 
 WindowDriver::WindowDriver(Engine& engine, input::Devices& devices, Window& window, WindowRunOptions options)
     : s_(std::make_unique<State>(engine, devices, window, options)) {
-  devices.attach(engine);
   State* s = s_.get();
   s->drawSystem = engine.addSystem(Stage::Draw, [s](Engine& e) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -54,10 +53,7 @@ WindowDriver::WindowDriver(Engine& engine, input::Devices& devices, Window& wind
   });
 }
 
-WindowDriver::~WindowDriver() {
-  s_->engine.removeSystem(s_->drawSystem);
-  s_->devices.detach();
-}
+WindowDriver::~WindowDriver() { s_->engine.removeSystem(s_->drawSystem); }
 
 int WindowDriver::run(const std::string& firstScene) {
   State& s = *s_;

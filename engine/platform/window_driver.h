@@ -26,7 +26,8 @@ struct WindowRunOptions {
 
 class WindowDriver {
  public:
-  // Attaches the devices to the engine; drawing runs at the engine's draw step.
+  // Feeds `devices` (the engine's, from input::attach) from the window; drawing runs at the
+  // engine's draw step. Destroy it before the engine.
   WindowDriver(Engine& engine, input::Devices& devices, Window& window, WindowRunOptions options = {});
   ~WindowDriver();
   WindowDriver(const WindowDriver&) = delete;

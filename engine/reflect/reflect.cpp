@@ -497,4 +497,31 @@ bool forEachElement(const Value& collection, const std::function<void(const Valu
   return true;
 }
 
+bool fillsRequired(const Value& value) {
+  if (value.missing()) return false;
+  if (const std::string* text = value.text()) return !text->empty();
+  if (!value.isCollection()) return true;
+  bool any = false;
+  bool allSet = true;
+  forEachElement(value, [&](const Value& element) {
+    any = true;
+    if (!fillsRequired(element)) allSet = false;
+  });
+  return any && allSet;
+}
+
+std::vector<const Member*> unfilledRequired(const Value& object) {
+  std::vector<const Member*> unfilled;
+  if (object.missing()) return unfilled;
+  for (const Member* m : object.type()->instanceMembers()) {
+    if (!m->mark<Required>() || !m->canRead()) continue;
+    try {
+      if (!fillsRequired(m->read(object))) unfilled.push_back(m);
+    } catch (const Error&) {
+      // A member that cannot be read is not this check's to judge.
+    }
+  }
+  return unfilled;
+}
+
 }  // namespace engine::reflect

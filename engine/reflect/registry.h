@@ -423,6 +423,11 @@ class Class {
     type_.executionOrder_ = order;
     return *this;
   }
+  // A scene object takes at most one component of this type (derived types included).
+  Class& onePerObject() {
+    type_.onePerObject_ = true;
+    return *this;
+  }
   Class& describe(std::function<std::string(const T&)> fn) {
     type_.describe_ = [fn = std::move(fn)](const void* p) { return fn(*static_cast<const T*>(p)); };
     return *this;
@@ -444,6 +449,12 @@ class Class {
       TypeTraits<F>::write(detail::self<T>(obj, *declaring)->*ptr, v);
     };
     return *this;
+  }
+
+  // A public field that scene data must fill: marked Required, which the scene validator checks.
+  template <class F>
+  Class& requiredField(const std::string& name, F T::*ptr) {
+    return field(name, ptr).mark(std::make_shared<Required>());
   }
 
   template <class F>

@@ -82,6 +82,21 @@ class Mark {
   virtual std::string toString() const = 0;
 };
 
+// The required mark: scene data must fill the member before the scene runs. A reference must
+// name something, a text must not be empty, and an array or list must hold at least one element,
+// none of them missing. The scene validator names every place that leaves a marked member
+// unfilled; code that uses the member still meets a hole it may find at run time.
+class Required final : public Mark {
+ public:
+  std::string toString() const override { return "Required"; }
+};
+
+// Whether `value`, read from a member marked Required, fills it (see Required).
+bool fillsRequired(const Value& value);
+// The instance members of `object`'s type marked Required that its current values leave
+// unfilled, nearest type first. Members that cannot be read count as filled.
+std::vector<const Member*> unfilledRequired(const Value& object);
+
 // How a collection type is walked and changed. The object pointer is the collection itself.
 struct CollectionOps {
   std::function<std::size_t(const void*)> size;
@@ -203,6 +218,9 @@ class Type {
 
   // Component types: the per-type execution order (lower runs first; default 0).
   int executionOrder() const { return executionOrder_; }
+  // Component types: a scene object takes at most one component of this type (or of a type
+  // derived from it); adding a second one is refused.
+  bool onePerObject() const { return onePerObject_; }
 
   // Creates a default-constructed instance, or returns nullptr when the type has no default
   // constructor registered. The result points at the object as this type; the caller owns it
@@ -253,6 +271,7 @@ class Type {
   std::vector<std::pair<std::string, long long>> enumValues_;
   bool flags_ = false;
   int executionOrder_ = 0;
+  bool onePerObject_ = false;
   void* (*create_)() = nullptr;
   void (*destroy_)(void*) = nullptr;
   std::type_index (*dynamicId_)(const void*) = nullptr;

@@ -23,7 +23,7 @@ PointerPhase phaseOf(input::TouchPhase phase) {
 }
 
 void feed(Engine& engine) {
-  input::Devices* devices = input::Devices::current();
+  input::Devices* devices = engine.service<input::Devices>();
   if (!devices) return;
   EventSystem* es = EventSystem::current(engine);
   if (!es) return;

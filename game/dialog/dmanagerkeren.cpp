@@ -84,63 +84,23 @@ void dmanagerkeren::showPanel(bool shown) {
                          (shown ? "show" : "hide") + " the dialog panel");
 }
 
-// ---- the end event
-// ------------------------------------------------------------------------------
+// ---- the end event ----------------------------------------------------------------------------
 
 int dmanagerkeren::subscribeDialogselesai(std::function<void()> callback,
                                           const engine::Object* owner) {
-  if (!callback) return 0;
-  const int token = nextToken_++;
-  dialogselesai.push_back({token, owner, owner ? owner->anchor() : nullptr, std::move(callback)});
-  return token;
+  return dialogselesai.add(std::move(callback), owner);
 }
 
-bool dmanagerkeren::unsubscribeDialogselesai(int token) {
-  for (auto& s : dialogselesai) {
-    if (s.token == token && s.callback) {
-      s.callback = nullptr;
-      if (!raising_) std::erase_if(dialogselesai, [](const Subscriber& e) { return !e.callback; });
-      return true;
-    }
-  }
-  return false;
-}
+bool dmanagerkeren::unsubscribeDialogselesai(int token) { return dialogselesai.remove(token); }
 
 bool dmanagerkeren::unsubscribeDialogselesai(const engine::Object* owner) {
-  for (auto it = dialogselesai.rbegin(); it != dialogselesai.rend(); ++it)
-    if (it->owner == owner && it->callback) return unsubscribeDialogselesai(it->token);
-  return false;
+  return dialogselesai.remove(owner);
 }
 
-std::size_t dmanagerkeren::dialogselesaiCount() const {
-  std::size_t n = 0;
-  for (const auto& s : dialogselesai) n += s.live();
-  return n;
-}
+std::size_t dmanagerkeren::dialogselesaiCount() const { return dialogselesai.size(); }
 
 void dmanagerkeren::raiseDialogselesai() {
-  // Subscribers added while raising are called from the next raise on; removed
-  // ones are not called any more. One that throws is logged and the rest still
-  // run.
-  struct Depth {
-    int& n;
-    explicit Depth(int& d) : n(d) { ++n; }
-    ~Depth() { --n; }
-  };
-  {
-    Depth depth(raising_);
-    const std::size_t count = dialogselesai.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!dialogselesai[i].live()) continue;
-      const std::function<void()> callback = dialogselesai[i].callback;  // the list may grow
-      try {
-        callback();
-      } catch (const std::exception& e) {
-        engine::log::error(describe() + ".dialogselesai: " + e.what());
-      }
-    }
-  }
-  if (!raising_) std::erase_if(dialogselesai, [](const Subscriber& s) { return !s.live(); });
+  dialogselesai.raise([this] { return describe() + ".dialogselesai"; });
 }
 
 struct dmanagerkerenRegistration {

@@ -24,6 +24,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/subscribers.h"
 #include "engine/input/keyboard.h"
 #include "engine/ui/rich_label.h"
 #include "translator/localized_string.h"
@@ -52,9 +53,11 @@ class dmanagerkeren : public engine::Behaviour {
   void ngapain();
 
   // ---- the end event dialogselesai ---------------------------------------------------------
-  // Adds a subscriber; the same callback added twice is called twice. With an `owner`, the
-  // subscription lapses once the owner is destroyed, so a callback never reaches a dead
-  // component. Subscriptions otherwise stay for every later run. Returns a token.
+  // The engine's subscriber list (engine/core/subscribers.h): subscribers run in the order they
+  // subscribed, the same callback added twice is called twice, and one that throws is logged
+  // while the rest still run. With an `owner`, the subscription lapses once the owner is
+  // destroyed, so a callback never reaches a dead component. Subscriptions otherwise stay for
+  // every later run. Returns a token (0 for an empty callback, which is not added).
   int subscribeDialogselesai(std::function<void()> callback, const engine::Object* owner = nullptr);
   // Removes the subscription with this token; false if there is none.
   bool unsubscribeDialogselesai(int token);
@@ -69,14 +72,6 @@ class dmanagerkeren : public engine::Behaviour {
  private:
   friend struct dmanagerkerenRegistration;
 
-  struct Subscriber {
-    int token;
-    const engine::Object* owner;
-    std::shared_ptr<engine::detail::Anchor> anchor;  // the owner's liveness, when there is one
-    std::function<void()> callback;                  // empty once removed
-    bool live() const { return callback && (!owner || (anchor && anchor->alive)); }
-  };
-
   engine::Sequence DisplayLocalizedDialogs();
   engine::Sequence TypeDialog(std::string dialog);
   engine::Sequence WaitForContinue();
@@ -85,7 +80,5 @@ class dmanagerkeren : public engine::Behaviour {
   void showPanel(bool shown);
   void raiseDialogselesai();
 
-  std::vector<Subscriber> dialogselesai;
-  int nextToken_ = 1;
-  int raising_ = 0;
+  engine::Subscribers<> dialogselesai;
 };

@@ -18,6 +18,7 @@ void transisi::onFirstFrame() {
   if (!canv) return;
   if (fadeout) canv->alpha(1);
   if (manualfaadeout) canv->alpha(1);
+  catchPointer(*canv);
 }
 
 void transisi::onFrame() {
@@ -26,6 +27,7 @@ void transisi::onFrame() {
   const double t = engine().time().delta;
   if (manualfaadeout) {
     eyeOpening(panel, t);
+    catchPointer(panel);
     return;
   }
   // The group keeps its alpha within [0, 1], so a step past a bound lands on it
@@ -41,6 +43,15 @@ void transisi::onFrame() {
     panel.alpha(panel.alpha() - step);
     if (panel.alpha() == 0) fadeout = false;
   }
+  catchPointer(panel);
+}
+
+// A panel that is not fully clear catches the pointer where its image is a ray-cast target, so
+// nothing behind a dark or darkening screen can be clicked: a start pressed twice, or continue
+// pressed during the start's wait. Fully clear, it lets the pointer through.
+void transisi::catchPointer(engine::ui::CanvasGroup& panel) {
+  const bool blocks = panel.alpha() > 0;
+  if (panel.blocksRaycasts != blocks) panel.blocksRaycasts = blocks;
 }
 
 void transisi::eyeOpening(engine::ui::CanvasGroup& panel, double t) {

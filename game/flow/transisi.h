@@ -8,7 +8,9 @@
 //    the bar hides and the panel darkens again over 5 seconds. The mode ends (clears itself)
 //    when the panel is fully clear with "F" held.
 // All of it runs on scaled time, so nothing moves while the game is paused. On its first frame
-// a set `fadeout` or `manualfaadeout` makes the panel fully dark first.
+// a set `fadeout` or `manualfaadeout` makes the panel fully dark first. While the panel is not
+// fully clear it stops the pointer (where its image is a ray-cast target): nothing behind a dark
+// screen can be clicked.
 #pragma once
 
 #include "engine/core/component.h"
@@ -31,5 +33,6 @@ class transisi : public engine::Behaviour {
 
  private:
   void eyeOpening(engine::ui::CanvasGroup& panel, double t);
+  static void catchPointer(engine::ui::CanvasGroup& panel);
   void showBar(bool shown);
 };

@@ -30,7 +30,12 @@ bool liat::turn(engine::Transform& turned) {
 }
 
 void liat::setPlayerLook(bool on) {
-  if (player* look = engine().find<player>()) look->enabled(on);
+  player* look = engine().find<player>();
+  if (!look) return;
+  look->enabled(on);
+  // Given back, the look takes the view over at once, also when it was never switched off: the
+  // body turns to where the camera was left looking, so walking goes that way from this frame.
+  if (on) look->takeOverCamera();
 }
 
 struct liatRegistration {

@@ -1,7 +1,8 @@
 // Turns its own object, or the player's camera, towards a target, easing out: each frame closes
 // `speed` of the remaining angle (not scaled by the frame time, so a turn's length follows the
 // frame rate). While it turns the camera it keeps the scene's `player` look switched off, and
-// gives it back when asked through `playergaliat`.
+// gives it back when asked through `playergaliat`: from that frame the body faces where the
+// camera was left looking and the camera keeps only its pitch, so view and walking agree.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -40,17 +40,20 @@ void player::onFirstFrame() {
   }
 }
 
+void player::onEnable() {
+  // The look is given back: view and walking agree from this frame on.
+  if (!kursormuncul) takeOverCamera();
+}
+
 void player::onFrame() {
   engine().settings().setFloat(sensitivityKey, senifitas);
   if (kursormuncul) return;
+  takeOverCamera();
   const glm::vec2 d = rotateInput();
   const float step = senifitas * static_cast<float>(engine().time().delta);
   const float pitchStep = d.y * step;
   const float yaw = d.x * step;
-  // Without a turn to make the camera is left as it is: a look-at that had the view may have
-  // left it turned, and the view stays there until the player turns it.
   if (pitchStep == 0 && yaw == 0) return;
-  takeOverCamera();
   xrotate = std::clamp(xrotate - pitchStep, -90.0f, 90.0f);
   transform().localRotation(engine::fromEuler({xrotate, 0, 0}));
   if (playerbodyy)
@@ -61,7 +64,8 @@ void player::takeOverCamera() {
   const glm::quat own = engine::fromEuler({xrotate, 0, 0});
   if (std::fabs(glm::dot(own, transform().localRotation())) > 1 - 1e-6f) return;
   // Someone else (a look-at) turned the camera: go on from where it looks rather than jump
-  // back. Its pitch becomes ours and its yaw moves to the body; a roll cannot be kept.
+  // back. Its pitch becomes ours and its yaw moves to the body, which walking follows; a roll
+  // cannot be kept.
   glm::vec3 euler = engine::toEuler(transform().localRotation());  // each within 0..360
   for (int i = 0; i < 3; ++i)
     if (euler[i] > 180) euler[i] -= 360;

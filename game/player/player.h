@@ -5,7 +5,10 @@
 // through adjustspeed.
 //
 // Components that take the view over (liat, the story sequences) switch it off and on through
-// its enabled state. With `kursormuncul` the scene shows a free cursor: the view stays put.
+// its enabled state. Whatever they left the camera turned to, the view is taken over from there
+// as soon as the look is back (enabled, and in every frame it runs): the body takes the view's
+// yaw and the camera keeps only the pitch, so walking follows where the player looks and the
+// view does not jump. With `kursormuncul` the scene shows a free cursor: the view stays put.
 #pragma once
 
 #include "engine/core/component.h"
@@ -28,12 +31,18 @@ class player : public engine::Behaviour {
   // The camera's current pitch in degrees.
   float pitch() const { return xrotate; }
 
+  // Takes the view over from wherever someone else turned the camera: its yaw moves to the
+  // body, its pitch becomes the look's own (within -90..90), a roll is dropped. The camera looks
+  // where it looked before, up to that roll. Nothing happens when the camera holds the look's
+  // own pitch already.
+  void takeOverCamera();
+
  protected:
+  void onEnable() override;
   void onFirstFrame() override;
   void onFrame() override;
 
  private:
   friend struct playerRegistration;
-  void takeOverCamera();
   float xrotate = 0;
 };

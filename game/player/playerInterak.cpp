@@ -38,7 +38,7 @@ void playerInterak::onFrame() {
   if (ctrl) ctrl->CurState(ctrl->CurState() | Op::Notify);
   prompt(thing->promptMasage);
   if (titik) titik->color = wrnatriger;
-  const engine::input::Devices* devices = engine::input::Devices::current();
+  const engine::input::Devices* devices = engine().service<engine::input::Devices>();
   if (devices && devices->primaryPointer().wentUp) thing->interaksi();
 }
 

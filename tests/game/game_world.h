@@ -19,17 +19,15 @@ namespace gametest {
 struct GameWorld {
   engine::Engine engine;
   engine::data::SceneFiles files;
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
   static constexpr double step = 1.0 / 128.0;
 
   explicit GameWorld(const std::string& folder = "dialog")
-      : engine(engine::EngineOptions{std::string(LAMPLIGHT_FIXTURES) + "/" + folder, "", 0}) {
+      : engine(engine::EngineOptions{std::string(LAMPLIGHT_FIXTURES) + "/" + folder, "", 0}),
+        devices(engine::input::attach(engine)) {
     engine::log::setConsole(false);
     engine.setSceneSource(&files);
     engine::audio::attach(engine, true);
-    devices.attach(engine);
-    actions.attach(engine);
   }
 
   // Loads a scene of the fixture folder and runs the frame that completes the load.

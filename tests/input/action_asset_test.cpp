@@ -109,6 +109,17 @@ TEST_P(ActionAssetErrors, AreRejectedWithWhereAndWhy) {
 const std::string button = R"({"name":"F","type":"Button"})";
 const std::string stickAction = R"({"name":"Move","type":"Value","expectedControlType":"Vector2"})";
 
+// A WASD composite for "Move" whose first part is `first` (a whole binding).
+std::string wasd(const std::string& first) {
+  return R"({"name":"WASD","path":"2DVector","action":"Move","isComposite":true},)" + first +
+         R"(,{"name":"down","path":"<Keyboard>/s","action":"Move","isPartOfComposite":true},
+            {"name":"left","path":"<Keyboard>/a","action":"Move","isPartOfComposite":true},
+            {"name":"right","path":"<Keyboard>/d","action":"Move","isPartOfComposite":true})";
+}
+std::string part(const std::string& name, const std::string& path = "<Keyboard>/w", const std::string& action = "Move") {
+  return R"({"name":")" + name + R"(","path":")" + path + R"(","action":")" + action + R"(","isPartOfComposite":true})";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionAssetErrors,
     ::testing::Values(
@@ -140,9 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"BadHoldParameter",
                       oneAction(button, R"j({"path":"<Keyboard>/f","action":"F","interactions":"Hold(duration=x)"})j"),
                       "interaction parameter duration has no valid value \"x\""},
-        BadDefinition{"Composite",
+        BadDefinition{"UnknownComposite",
                       oneAction(stickAction, R"({"path":"<Gamepad>/leftStick","action":"Move","isComposite":true})"),
-                      "composite bindings are not supported"},
+                      "bindings[0]: unknown composite \"<Gamepad>/leftStick\" (known: 2DVector)"},
+        BadDefinition{"PartWithoutComposite",
+                      oneAction(stickAction, R"({"name":"up","path":"<Keyboard>/w","action":"Move","isPartOfComposite":true})"),
+                      "bindings[0] \"up\": a part of a composite follows its composite binding"},
+        BadDefinition{"UnknownPart",
+                      oneAction(stickAction, wasd(part("upp"))),
+                      "bindings[1] \"upp\": action \"Move\", binding \"<Keyboard>/w\": a 2DVector composite has no part "
+                      "\"upp\" (known: up, down, left, right)"},
+        BadDefinition{"PartTwice", oneAction(stickAction, wasd(part("down"))),
+                      "the part \"down\" is given twice"},
+        BadDefinition{"MissingPart",
+                      oneAction(stickAction, R"({"name":"WASD","path":"2DVector","action":"Move","isComposite":true},
+                                               {"name":"up","path":"<Keyboard>/w","action":"Move","isPartOfComposite":true})"),
+                      "bindings[0] \"WASD\": the composite has no part down, left, right"},
+        BadDefinition{"PartForAnotherAction",
+                      oneAction(stickAction + "," + R"({"name":"Look","type":"Value","expectedControlType":"Vector2"})",
+                                wasd(part("up", "<Keyboard>/w", "Look"))),
+                      "a part is for the action of its composite, \"Move\", not \"Look\""},
+        BadDefinition{"TwoAxisPart", oneAction(stickAction, wasd(part("up", "<Mouse>/delta"))),
+                      "the part \"up\" reads a button, and <Mouse>/delta is a two-axis control"},
+        BadDefinition{"CompositeForButton",
+                      oneAction(button, R"({"name":"X","path":"2DVector","action":"F","isComposite":true})"),
+                      "the control gives a two-axis value, the action reads a button"},
         BadDefinition{"Processors",
                       oneAction(button, R"({"path":"<Keyboard>/f","action":"F","processors":"invert"})"),
                       "processors are not supported"},
@@ -249,6 +282,79 @@ TEST_F(MaskTest, MaskingTheDrivingControlCancelsTheAction) {
   world.frame();
   EXPECT_FALSE(jump.IsPressed());
   EXPECT_EQ(canceled, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- composite bindings -------------------------------------------------------------------------
+
+struct CompositeTest : ::testing::Test {
+  inputtest::InputWorld world;
+  std::unique_ptr<ActionAsset> asset = ActionAsset::fromJson(
+      oneAction(stickAction, R"({"path":"<Gamepad>/leftStick","action":"Move"},)" +
+                                 wasd(part("up"))));
+  InputAction& move = *asset->findAction("Move", true);
+
+  glm::vec2 with(std::initializer_list<Key> keys, glm::vec2 stick = {0, 0}) {
+    for (Key k : keys) world.devices.keyDown(k);
+    world.devices.stick(stick);
+    world.frame();
+    const glm::vec2 v = move.ReadValue<glm::vec2>();
+    for (Key k : keys) world.devices.keyUp(k);
+    world.devices.stick({0, 0});
+    world.frame();
+    return v;
+  }
+};
+
+TEST_F(CompositeTest, FourKeysReadAsOneTwoAxisValueBesideTheStick) {
+  asset->enable();
+  ASSERT_EQ(move.bindings().size(), 2u) << "the composite is one binding of the action";
+  EXPECT_EQ(asset->bindings().size(), 6u) << "the asset lists the head and its parts";
+  const float d = std::sqrt(0.5f);
+  struct Case {
+    std::initializer_list<Key> keys;
+    glm::vec2 stick;
+    glm::vec2 expected;
+  };
+  const Case cases[] = {
+      {{Key::W}, {0, 0}, {0, 1}},
+      {{Key::S}, {0, 0}, {0, -1}},
+      {{Key::A}, {0, 0}, {-1, 0}},
+      {{Key::D}, {0, 0}, {1, 0}},
+      {{Key::W, Key::D}, {0, 0}, {d, d}},       // a diagonal is no faster
+      {{Key::A, Key::D}, {0, 0}, {0, 0}},       // opposite keys cancel
+      {{Key::W, Key::S, Key::D}, {0, 0}, {1, 0}},
+      {{}, {0.3f, 0.4f}, {0.3f, 0.4f}},         // the stick alone
+      {{Key::W}, {0.3f, 0}, {0, 1}},            // the stronger source drives
+      {{Key::W}, {-1, 0}, {-1, 0}},             // a full stick ties and the first binding keeps it
+  };
+  for (const Case& c : cases) {
+    const glm::vec2 v = with(c.keys, c.stick);
+    EXPECT_NEAR(v.x, c.expected.x, 1e-6) << "case " << (&c - cases);
+    EXPECT_NEAR(v.y, c.expected.y, 1e-6) << "case " << (&c - cases);
+  }
+  world.devices.keyDown(Key::W);
+  world.frame();
+  EXPECT_EQ(move.activeControl(),
+            "2DVector(up=<Keyboard>/w, down=<Keyboard>/s, left=<Keyboard>/a, right=<Keyboard>/d)");
+}
+
+TEST_F(CompositeTest, MasksAndDeviceRestrictionsSeeTheParts) {
+  asset->enable();
+  asset->devices(std::vector<engine::input::DeviceKind>{engine::input::DeviceKind::Gamepad});
+  EXPECT_FALSE(move.bindingActive(1));
+  EXPECT_EQ(with({Key::W}), glm::vec2(0, 0));
+  asset->devices(std::nullopt);
+  InputBinding mask;
+  mask.path = "<Keyboard>/a";
+  asset->bindingMask(mask);
+  EXPECT_TRUE(move.bindingActive(1)) << "a mask that matches a part selects its composite";
+  EXPECT_FALSE(move.bindingActive(0));
+  EXPECT_EQ(with({Key::D}), glm::vec2(1, 0));
+  EXPECT_EQ(with({}, {1, 0}), glm::vec2(0, 0));
 }
 
 }  // namespace

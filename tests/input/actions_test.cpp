@@ -251,7 +251,7 @@ TEST_F(ActionsTest, EnablePerAssetAndPerMap) {
   asset->disable();
   EXPECT_FALSE(menu.enabled());
   EXPECT_FALSE(asset->enabled());
-  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 0u);
+  EXPECT_EQ(world.actions.enabledCount(), 0u);
 }
 
 TEST_F(ActionsTest, ReadingTheWrongValueTypeIsAnError) {
@@ -285,9 +285,9 @@ TEST_F(ActionsTest, ASubscriberMayDisableTheActionItHears) {
 
 TEST_F(ActionsTest, DestroyingAnEnabledAssetLeavesNothingForTheSystem) {
   asset->enable();
-  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 5u);
+  EXPECT_EQ(world.actions.enabledCount(), 5u);
   asset.reset();
-  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 0u);
+  EXPECT_EQ(world.actions.enabledCount(), 0u);
   world.devices.keyDown(Key::Space);
   world.frame();
 }

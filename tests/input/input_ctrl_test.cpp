@@ -1,7 +1,11 @@
-// The game's input wrapper: its definition, polling before and after enabling, the hold on "F",
-// the callback registration rules, the forwarded asset members, and touch input through an
-// on-screen control.
+// The game's input wrapper: its definition in the resource folder, polling before and after
+// enabling, walking with the keyboard, the hold on "F", the callback registration rules, the
+// forwarded asset members, and touch input through an on-screen control.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/scene_object.h"
 #include "engine/input/on_screen_control.h"
@@ -13,6 +17,8 @@ namespace {
 using engine::input::InputAction;
 using engine::input::Key;
 
+const engine::Resources assets(LAMPLIGHT_SOURCE_DIR "/assets");
+
 struct Row {
   const char* action;
   InputAction::Type type;
@@ -23,7 +29,7 @@ struct Row {
 };
 
 TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
-  InputCtrl ctrl;
+  InputCtrl ctrl(assets);
   EXPECT_EQ(ctrl.asset().name(), "InputCtrl");
   ASSERT_EQ(ctrl.asset().maps().size(), 1u);
   EXPECT_EQ(ctrl.Player().Get().name(), "Player");
@@ -43,7 +49,19 @@ TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
   InputAction* accessors[] = {&p.Move(), &p.Rotate(), &p.F(), &p.Space(), &p.Dash(), &p.Pause(), &p.R()};
   std::vector<InputAction*> enumerated(ctrl.begin(), ctrl.end());
   ASSERT_EQ(enumerated.size(), 7u);
-  ASSERT_EQ(ctrl.bindings().size(), 7u);
+  // "Move" has the stick and two keyboard composites (a head and four parts each); every
+  // action has a gamepad binding beside its keyboard or mouse one ("Dash" two).
+  ASSERT_EQ(ctrl.bindings().size(), 24u);
+  std::vector<std::string> firstPaths;
+  for (std::size_t i = 0; i < ctrl.bindings().size(); ++i)
+    if (!ctrl.bindings()[i].isPartOfComposite) firstPaths.push_back(ctrl.bindings()[i].path);
+  EXPECT_EQ(firstPaths, (std::vector<std::string>{"<Gamepad>/leftStick", "2DVector", "2DVector", "<Mouse>/delta",
+                                                  "<Gamepad>/rightStick", "<Keyboard>/f", "<Gamepad>/y",
+                                                  "<Keyboard>/space", "<Gamepad>/a", "<Keyboard>/leftShift",
+                                                  "<Gamepad>/leftShoulder", "<Gamepad>/leftStickPress",
+                                                  "<Keyboard>/escape", "<Gamepad>/start", "<Keyboard>/r",
+                                                  "<Gamepad>/x"}));
+  const std::size_t bindingCounts[] = {3, 2, 2, 2, 3, 2, 2};
   for (int i = 0; i < 7; ++i) {
     const Row& r = rows[i];
     InputAction& a = *enumerated[i];
@@ -53,16 +71,15 @@ TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
     EXPECT_EQ(a.type(), r.type);
     EXPECT_EQ(a.expectedControlType(), r.expected);
     EXPECT_EQ(a.initialStateCheck(), r.initialStateCheck);
-    ASSERT_EQ(a.bindings().size(), 1u);
+    ASSERT_EQ(a.bindings().size(), bindingCounts[i]);
     EXPECT_EQ(a.bindings()[0].path, r.path);
     EXPECT_EQ(a.bindings()[0].interactions, r.interactions);
-    EXPECT_EQ(ctrl.bindings()[i].path, r.path);
     EXPECT_TRUE(ctrl.Contains(&a));
   }
 }
 
 TEST(InputCtrl, ForwardsFindingAndMasksToTheAsset) {
-  InputCtrl ctrl;
+  InputCtrl ctrl(assets);
   EXPECT_EQ(ctrl.FindAction("Player/F"), &ctrl.Player().F());
   EXPECT_EQ(ctrl.FindAction("dash"), &ctrl.Player().Dash());
   EXPECT_EQ(ctrl.FindAction("Jump"), nullptr);
@@ -72,7 +89,7 @@ TEST(InputCtrl, ForwardsFindingAndMasksToTheAsset) {
   engine::input::InputBinding mask;
   mask.path = "<Keyboard>/r";
   InputAction* owner = nullptr;
-  EXPECT_EQ(ctrl.FindBinding(mask, owner), 6);
+  EXPECT_EQ(ctrl.FindBinding(mask, owner), 22);
   EXPECT_EQ(owner, &ctrl.Player().R());
 
   ctrl.bindingMask(mask);
@@ -110,7 +127,7 @@ struct Listener : InputCtrl::IPlayerActions {
 struct InputCtrlWorld : ::testing::Test {
   inputtest::InputWorld world;
   Listener a, b, c;
-  InputCtrl ctrl;
+  InputCtrl ctrl{assets};
   InputCtrl::PlayerActions player = ctrl.Player();
 };
 
@@ -137,6 +154,88 @@ TEST_F(InputCtrlWorld, EnablingPicksUpTheDeflectedStickAtOnce) {
   player.Disable();
   EXPECT_FALSE(ctrl.asset().enabled());
   EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+}
+
+TEST_F(InputCtrlWorld, WASDAndTheArrowsWalkBesideTheStick) {
+  ctrl.Enable();
+  const float d = std::sqrt(0.5f);
+  struct Case {
+    std::vector<Key> keys;
+    glm::vec2 stick;
+    glm::vec2 move;
+  };
+  const Case cases[] = {
+      {{Key::W}, {0, 0}, {0, 1}},          {{Key::A}, {0, 0}, {-1, 0}},
+      {{Key::S}, {0, 0}, {0, -1}},         {{Key::D}, {0, 0}, {1, 0}},
+      {{Key::Up}, {0, 0}, {0, 1}},         {{Key::Left}, {0, 0}, {-1, 0}},
+      {{Key::Down}, {0, 0}, {0, -1}},      {{Key::Right}, {0, 0}, {1, 0}},
+      {{Key::W, Key::A}, {0, 0}, {-d, d}}, {{Key::W, Key::Down}, {0, 0}, {0, 1}},
+      {{}, {0.2f, -0.5f}, {0.2f, -0.5f}},
+  };
+  for (const Case& c : cases) {
+    for (Key k : c.keys) world.devices.keyDown(k);
+    world.devices.stick(c.stick);
+    world.frame();
+    const glm::vec2 v = player.Move().ReadValue<glm::vec2>();
+    EXPECT_NEAR(v.x, c.move.x, 1e-6) << "case " << (&c - cases);
+    EXPECT_NEAR(v.y, c.move.y, 1e-6) << "case " << (&c - cases);
+    for (Key k : c.keys) world.devices.keyUp(k);
+    world.devices.stick({0, 0});
+    world.frame();
+    EXPECT_EQ(player.Move().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+  }
+}
+
+TEST_F(InputCtrlWorld, AGamepadAloneReachesEveryAction) {
+  using engine::input::PadButton;
+  ctrl.Enable();
+  world.devices.rightStick({0.5f, -0.25f});
+  world.frame();
+  EXPECT_EQ(player.Rotate().ReadValue<glm::vec2>(), glm::vec2(0.5f, -0.25f)) << "the right stick looks";
+  world.devices.rightStick({0, 0});
+  world.frame();
+  EXPECT_EQ(player.Rotate().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+
+  struct Case {
+    PadButton button;
+    InputAction* action;
+  };
+  for (const Case& c : {Case{PadButton::Y, &player.F()}, Case{PadButton::A, &player.Space()},
+                        Case{PadButton::LeftShoulder, &player.Dash()},
+                        Case{PadButton::LeftStick, &player.Dash()},
+                        Case{PadButton::Start, &player.Pause()}, Case{PadButton::X, &player.R()}}) {
+    world.devices.padDown(c.button);
+    world.frame();
+    EXPECT_TRUE(c.action->IsPressed()) << engine::input::padButtonName(c.button);
+    world.devices.padUp(c.button);
+    world.frame();
+    EXPECT_FALSE(c.action->IsPressed()) << engine::input::padButtonName(c.button);
+  }
+}
+
+TEST(InputCtrl, AMissingOrBrokenDefinitionIsANamedError) {
+  const auto root = std::filesystem::temp_directory_path() / ("lamplight-inputdef-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "input");
+  const engine::Resources folder(root.string());
+  auto messageOf = [&](const std::string* content) {
+    if (content) std::ofstream(root / "input/InputCtrl.json") << *content;
+    try {
+      InputCtrl ctrl(folder);
+      return std::string("built");
+    } catch (const engine::input::ActionAssetError& e) {
+      return std::string(e.what());
+    }
+  };
+  EXPECT_EQ(messageOf(nullptr), "input/InputCtrl.json: the input action definition is missing (no such file in \"" +
+                                    root.string() + "\")");
+  const std::string broken = "{\"name\": \"InputCtrl\", \"maps\": [";
+  EXPECT_EQ(messageOf(&broken).rfind("input/InputCtrl.json: action definition is not valid JSON", 0), 0u);
+  std::string noR = InputCtrl::readDefinition(assets);
+  noR.replace(noR.find("\"name\": \"R\""), 11, "\"name\": \"Q\"");
+  for (std::size_t at; (at = noR.find("\"action\": \"R\"")) != std::string::npos;)
+    noR.replace(at, 13, "\"action\": \"Q\"");
+  EXPECT_EQ(messageOf(&noR).rfind("input/InputCtrl.json: no action \"R\" in map \"Player\"", 0), 0u) << messageOf(&noR);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(InputCtrlWorld, TappingFNeverPerformsHoldingItPerformsOncePerHold) {
@@ -245,7 +344,7 @@ TEST_F(InputCtrlWorld, DisposeDestroysTheAsset) {
   Listener& l = a;
   player.AddCallbacks(&l);
   ctrl.Dispose();
-  EXPECT_EQ(engine::input::ActionSystem::enabledCount(), 0u);
+  EXPECT_EQ(world.actions.enabledCount(), 0u);
   EXPECT_THROW(ctrl.asset(), std::logic_error);
   EXPECT_THROW(player.F(), std::logic_error);
   EXPECT_THROW(player.Get(), std::logic_error);

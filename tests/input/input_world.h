@@ -1,5 +1,6 @@
-// An engine with devices and the action system attached, stepped at a fixed 1/60 s, and a
-// recorder of action notifications.
+// An engine with input attached, stepped at a fixed 1/60 s, and a recorder of action
+// notifications. The test body acts for the engine: it is the engine at work while the world
+// exists, so actions enabled by the test run on it.
 #pragma once
 
 #include <string>
@@ -16,16 +17,15 @@ namespace inputtest {
 struct InputWorld {
   coretest::CodeScenes source;
   engine::Engine engine;
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices = engine::input::attach(engine);
+  engine::input::ActionSystem& actions = *engine.service<engine::input::ActionSystem>();
+  engine::Engine::CurrentScope atWork{engine};
   static constexpr double step = 1.0 / 60.0;
 
   InputWorld() {
     engine::log::setConsole(false);
     engine.setSceneSource(&source);
     source.scenes["empty"] = [](engine::Scene&) {};
-    devices.attach(engine);
-    actions.attach(engine);
     engine.loadScene("empty");
     frame();
   }

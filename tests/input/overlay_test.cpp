@@ -167,6 +167,29 @@ TEST(OverlayEngineTest, TheActionsAreDisabledWhenTheirEngineShutsDown) {
   EXPECT_EQ(static_cast<int>(InputInject::Ctrl()->CurState()), 59);
 }
 
+// The wrapper is static; its actions belong to the engine whose scene load enabled them. A second
+// engine with input of its own neither drives them nor, when it goes, disables them, and the
+// continue check of a test acting for the first engine reads the first engine's pointer.
+TEST(OverlayEngineTest, ASecondEngineNeitherDrivesNorDisablesTheWrapper) {
+  inputtest::OverlayWorld world;
+  world.start("bangun");
+  InputCtrl::PlayerActions player = InputInject::InputCtrl()->Player();
+  {
+    engine::Engine second;
+    engine::input::Devices& devices = engine::input::attach(second);
+    devices.keyDown(Key::Space);
+    devices.mouseDown(engine::input::MouseButton::Left);
+    second.step(1.0 / 60);
+    world.frame();
+    EXPECT_FALSE(player.Space().IsPressed()) << "the second engine's keys are not the wrapper's";
+    EXPECT_FALSE(InputInject::IsContinueKeyDown(Key::E));
+  }
+  EXPECT_TRUE(player.enabled());
+  world.devices.keyDown(Key::Space);
+  world.frame();
+  EXPECT_TRUE(player.Space().WasPerformedThisFrame());
+}
+
 // ---- the controls of the template drive the actions ----------------------------------------
 
 // At 1920x1080 the canvas's scale is 1: the joystick's background is centred at (360, 360) with

@@ -1,6 +1,7 @@
-// An engine that runs the game's start-up hooks with devices, actions and the user interface
-// attached: scenes are built by code (empty unless a test fills them), templates come from the
-// game's resource folder unless a test replaces one.
+// An engine that runs the game's start-up hooks with input and the user interface attached:
+// scenes are built by code (empty unless a test fills them), templates come from the game's
+// resource folder unless a test replaces one. The test body acts for the engine (it is the
+// engine at work while the world exists), so the game's static classes reach it.
 #pragma once
 
 #include <string>
@@ -36,8 +37,9 @@ class OverlaySource : public engine::SceneSource {
 struct OverlayWorld {
   OverlaySource source;
   engine::Engine engine{engine::EngineOptions{assetsDir, "", 0}};
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices = engine::input::attach(engine);
+  engine::input::ActionSystem& actions = *engine.service<engine::input::ActionSystem>();
+  engine::Engine::CurrentScope atWork{engine};
   static constexpr double step = 1.0 / 60.0;
 
   OverlayWorld() {
@@ -45,8 +47,6 @@ struct OverlayWorld {
     engine.setSceneSource(&source);
     for (const char* name : {"bangun", "kamar", "labirin", "menu", "Kamar", "empty"})
       source.code.scenes[name] = [](engine::Scene&) {};
-    devices.attach(engine);
-    actions.attach(engine);
     engine::ui::attach(engine);
   }
   // Runs the start-up hooks and the first frame, in which `scene` loads.

@@ -173,7 +173,7 @@ TEST(AnimationService, EachEngineHasItsOwnStoreAndOneStep) {
   Animator& b = second.animated("rig");
   EXPECT_EQ(a.GetCurrentState().name, "one");
   EXPECT_EQ(b.GetCurrentState().name, "two");
-  EXPECT_NE(Library::of(first.engine), Library::of(second.engine));
+  EXPECT_NE(first.engine.service<Library>(), second.engine.service<Library>());
 
   engine::anim::attach(first.engine);  // a second attach adds no second step
   first.frame();

@@ -1,5 +1,6 @@
 // A small world for sound tests: an engine with a resource folder of its own, the silent mixer,
-// and clips made from samples so that what is heard can be predicted exactly.
+// and clips made from samples so that what is heard can be predicted exactly. The test body acts
+// for the engine (it is the engine at work), so a clip named through the member model loads.
 #pragma once
 
 #include <unistd.h>
@@ -43,6 +44,7 @@ struct AudioWorld {
   coretest::CodeScenes scenes;
   engine::Engine engine{engine::EngineOptions{root.string(), "", 0}};
   engine::audio::Audio& audio;
+  engine::Engine::CurrentScope atWork{engine};
   static constexpr double step = 1.0 / 60.0;
 
   AudioWorld() : audio(engine::audio::attach(engine, true)) {

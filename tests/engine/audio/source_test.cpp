@@ -293,9 +293,9 @@ TEST(AudioMix, NoSoundWithoutAttachGetsASilentMixerOnFirstUse) {
   world.start();
   auto& o = world.scene().createObject("o");
   auto* s = o.addComponent<AudioSource>();
-  EXPECT_EQ(engine::audio::Audio::find(world.engine), nullptr);
+  EXPECT_EQ(world.engine.service<engine::audio::Audio>(), nullptr);
   s->PlayOneShot(AudioClip::fromSamples("c", 48000, 1, std::vector<float>(4800, 0.1f)));
-  ASSERT_NE(engine::audio::Audio::find(world.engine), nullptr);
+  ASSERT_NE(world.engine.service<engine::audio::Audio>(), nullptr);
   world.frame(6);
   EXPECT_EQ(s->plays().back().stopCause, StopCause::Ended);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/action_system.h"
 
 namespace engine::input {
 namespace {
@@ -116,8 +117,10 @@ TEST(Devices, EventsWaitForTheNextUpdate) {
 TEST(Devices, StickIsClampedPerAxis) {
   Devices devices;
   devices.stick({3, -2});
+  devices.rightStick({-4, 0.5f});
   devices.update();
   EXPECT_EQ(devices.gamepad().leftStick(), glm::vec2(1, -1));
+  EXPECT_EQ(devices.gamepad().rightStick(), glm::vec2(-1, 0.5f)) << "the right stick is its own";
 }
 
 TEST(Devices, MouseMovementIsPerFrameAndMovesThePointerInsideTheScreen) {
@@ -250,6 +253,21 @@ TEST(Devices, ATouchIsAPressAndItsEndAReleaseOfThePrimaryPointer) {
   EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, false}));
 }
 
+TEST(Devices, TheGamepadsRightTriggerPressesThePrimaryPointer) {
+  Devices devices;
+  devices.padDown(PadButton::RightTrigger);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{true, true, false}));
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{true, false, false}));
+  devices.padUp(PadButton::RightTrigger);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, true}));
+  devices.padDown(PadButton::A);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, false})) << "other buttons do not";
+}
+
 TEST(Devices, KeysNeverPressThePrimaryPointerButCountAsAnyKey) {
   Devices devices;
   devices.keyDown(Key::Enter);
@@ -297,24 +315,35 @@ TEST(Devices, ControlNamesIgnoreCase) {
 }
 
 // Attached to an engine, the devices update at the input step: what was sent before a frame is
-// this frame's state for every later step of it.
+// this frame's state for every later step of it, and a feeder of the update sends in time for the
+// frame it runs in.
 TEST(Devices, AttachedDevicesUpdateAtTheInputStep) {
   log::setConsole(false);
   Engine engine;
-  Devices devices;
-  devices.attach(engine);
-  std::vector<bool> seen;
-  engine.addSystem(Stage::Actions,
-                   [&](Engine&) { seen.push_back(devices.keyboard().wentDown(Key::R)); });
+  Devices& devices = attach(engine, {640, 480});
+  EXPECT_EQ(&attach(engine), &devices) << "one set of devices per engine";
+  EXPECT_EQ(engine.service<Devices>(), &devices);
+  EXPECT_EQ(devices.screenSize(), glm::vec2(640, 480));
+  std::vector<std::string> seen;
+  engine.addSystem(Stage::Actions, [&](Engine& e) {
+    const std::string frame = std::to_string(e.time().frame);
+    if (devices.keyboard().wentDown(Key::R)) seen.push_back(frame + " r down");
+    if (devices.keyboard().wentUp(Key::R)) seen.push_back(frame + " r up");
+    if (devices.keyboard().wentDown(Key::T)) seen.push_back(frame + " t down");
+  });
   devices.keyDown(Key::R);
   engine.step(1.0 / 60);
   engine.step(1.0 / 60);
-  devices.detach();
   devices.keyUp(Key::R);
+  auto feeder = std::make_unique<Lifetime>();
+  devices.beforeUpdate.add([&] { devices.keyDown(Key::T); }, feeder.get());
   engine.step(1.0 / 60);
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
-  EXPECT_TRUE(devices.keyboard().held(Key::R)) << "a detached device is not updated";
-  EXPECT_EQ(Devices::current(), &devices);
+  feeder.reset();
+  devices.keyUp(Key::T);
+  engine.step(1.0 / 60);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 r down", "3 r up", "3 t down"}));
+  EXPECT_FALSE(devices.keyboard().held(Key::T)) << "the feeder's subscription ended with it";
 }
 
 }  // namespace

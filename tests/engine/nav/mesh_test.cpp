@@ -177,11 +177,11 @@ TEST(NavMesh, AttachingTwiceGivesTheSameServiceAndEnginesDoNotShareIt) {
   {
     World b;
     EXPECT_NE(&b.nav, &a.nav);
-    EXPECT_EQ(engine::nav::NavService::of(b.engine), &b.nav);
+    EXPECT_EQ(b.engine.service<engine::nav::NavService>(), &b.nav);
   }
-  EXPECT_EQ(engine::nav::NavService::of(a.engine), &a.nav);
+  EXPECT_EQ(a.engine.service<engine::nav::NavService>(), &a.nav);
   engine::Engine bare;
-  EXPECT_EQ(engine::nav::NavService::of(bare), nullptr);
+  EXPECT_EQ(bare.service<engine::nav::NavService>(), nullptr);
 }
 
 }  // namespace

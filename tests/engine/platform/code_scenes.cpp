@@ -9,7 +9,7 @@ void Probe::hear(std::string text) {
 }
 
 void Probe::onFrame() {
-  auto* d = input::Devices::current();
+  auto* d = engine().service<input::Devices>();
   if (!d) return;
   const std::string frame = std::to_string(engine().time().frame);
   for (input::Key k : {input::Key::A, input::Key::B}) {

@@ -8,6 +8,7 @@
 #include "code_scenes.h"
 #include "engine/core/log.h"
 #include "engine/data/json_value.h"
+#include "engine/input/action_system.h"
 #include "engine/platform/state_dump.h"
 
 namespace engine::platform {
@@ -21,8 +22,8 @@ using testing::Spawner;
 struct World {
   log::Capture log;
   CodeScenes scenes;
-  input::Devices devices{{800, 600}};
   Engine engine;
+  input::Devices& devices = input::attach(engine, {800, 600});
   Probe* lamp = nullptr;
 
   World() {
@@ -50,7 +51,7 @@ struct World {
 
   int run(const std::string& script, RunLimits limits, const std::string& scene = "room",
           ScriptRunner::Screenshot screenshot = {}) {
-    HeadlessDriver driver(engine, devices, limits);
+    HeadlessDriver driver(engine, limits);
     std::vector<std::string> errors;
     driver.play(InputScript::parse(script, "t.script", errors));
     EXPECT_EQ(errors, std::vector<std::string>{});

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"at 1 message Lamp", "missing the operation of the message"},
         BadLineCase{"at 1 message \"Main Camera shake", "a quoted name has no closing \""},
         BadLineCase{"at 1 message Lamp say a\\qb",
-                    "unknown escape \\q in the message text (use \\n, \\t or \\\\)"},
+                    "unknown escape \\q in the message text (use \\n, \\r, \\t or \\\\)"},
         BadLineCase{"at 1 message Lamp say ends in \\",
                     "the message text ends in a lone \\ (write \\\\ for a backslash)"},
         BadLineCase{"at 1 dump", "missing the file to write"},
@@ -134,6 +134,23 @@ TEST(InputScript, ReadsEveryCommand) {
   EXPECT_EQ(c[10].kind, Kind::Screenshot);
   EXPECT_EQ(c[10].text, "shot.png");
   EXPECT_EQ(c[11].kind, Kind::Quit);
+}
+
+TEST(InputScript, TheStickCommandNamesEitherStick) {
+  std::vector<std::string> errors;
+  InputScript script = InputScript::parse(
+      "at 0 stick right 0.5 -1\nat 0 stick left 0.25 0\nat 0 stick 1 1\nat 0 stick right 2 0\n",
+      "sticks.script", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("sticks.script:4"), std::string::npos) << errors[0];
+  const auto& c = script.commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].code, 1);
+  EXPECT_EQ(c[0].value, glm::vec2(0.5f, -1));
+  EXPECT_EQ(c[1].code, 0);
+  EXPECT_EQ(c[1].value, glm::vec2(0.25f, 0));
+  EXPECT_EQ(c[2].code, 0);
+  EXPECT_EQ(c[2].value, glm::vec2(1, 1));
 }
 
 TEST(InputScript, AnUnreadableFileIsAnError) {

@@ -1,5 +1,6 @@
 #include "engine/core/persistent_call.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/action_system.h"
 #include "engine/input/devices.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -186,8 +187,7 @@ TEST(UiButton, ABrokenCallIsLoggedAndTheOthersStillRun) {
 // Wired to the devices, the event system sees touches and the left mouse button each frame.
 TEST(UiEventSystem, AttachFeedsTouchesAndTheMouseFromTheDevices) {
   Pads w;
-  engine::input::Devices devices({800, 600});
-  devices.attach(w.engine);
+  engine::input::Devices& devices = engine::input::attach(w.engine, {800, 600});
   engine::ui::attach(w.engine);
   devices.touchDown(4, {100, 100});
   w.engine.step(1.0 / 60);

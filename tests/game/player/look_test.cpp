@@ -129,19 +129,26 @@ TEST(Look, AFreeCursorOrAPauseTurnsNothingButTheSensitivityIsStillStored) {
 TEST(Look, AfterALookAtTheViewGoesOnFromWhereItWasTurned) {
   RoomWorld w;
   engine::Transform& camera = w.object("Player/Camera").transform();
+  engine::Transform& body = w.object("Player").transform();
+  const float bodyYaw = body.localEulerAngles().y;
   // What a look-at leaves: the camera pitched up 20 degrees and turned 40 to the right.
   camera.localRotation(engine::fromEuler({-20, 40, 0}));
-  w.frame(3);
-  EXPECT_NEAR(glm::dot(camera.localRotation(), engine::fromEuler({-20, 40, 0})), 1, 1e-6f)
-      << "without a turn the view stays";
+  const glm::vec3 turned = camera.forward();
+  w.frame();
+  // Without a turn the view stays where it was left, but the yaw is the body's now: walking goes
+  // where the player looks.
+  EXPECT_NEAR(glm::length(camera.forward() - turned), 0, 1e-4f) << "the view does not jump";
+  EXPECT_NEAR(glm::dot(camera.localRotation(), engine::fromEuler({-20, 0, 0})), 1, 1e-6f)
+      << "the camera keeps only the pitch";
+  EXPECT_NEAR(std::remainder(body.localEulerAngles().y - bodyYaw - 40, 360.0f), 0, 1e-2f);
+  EXPECT_NEAR(look(w).pitch(), -20, 1e-2f);
+
   const glm::vec3 before = camera.forward();
   w.devices.mouseMove({0.64f, 0});  // one degree to the right
   w.frame();
-  EXPECT_NEAR(look(w).pitch(), -20, 1e-2f);
   const glm::vec3 expected = engine::fromEuler({0, 1, 0}) * before;
   EXPECT_NEAR(glm::length(camera.forward() - expected), 0, 1e-3f) << "no jump back";
-  EXPECT_NEAR(std::remainder(w.object("Player").transform().localEulerAngles().y - 41, 360.0f), 0,
-              1e-2f);
+  EXPECT_NEAR(std::remainder(body.localEulerAngles().y - bodyYaw - 41, 360.0f), 0, 1e-2f);
 }
 
 }  // namespace

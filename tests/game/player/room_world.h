@@ -51,15 +51,12 @@ struct RoomWorld {
 
   RoomSource source;
   engine::Engine engine;
-  engine::input::Devices devices;
-  engine::input::ActionSystem actions{devices};
+  engine::input::Devices& devices;
 
   explicit RoomWorld(const std::string& scene = "room", const std::string& settingsPath = "")
-      : engine(engine::EngineOptions{roomDir, settingsPath, 0}) {
+      : engine(engine::EngineOptions{roomDir, settingsPath, 0}), devices(engine::input::attach(engine)) {
     engine::log::setConsole(false);
     engine.setSceneSource(&source);
-    devices.attach(engine);
-    actions.attach(engine);
     engine::ui::attach(engine);
     engine::physics::attach(engine);
     // The fixture folder stays as it is checked in: no mesh cache written into it.

@@ -21,6 +21,7 @@
 #include "app/host_lines.h"
 #include "app/run_inputs.h"
 #include "app/services.h"
+#include "app/translation_options.h"
 
 namespace lamplight {
 namespace {
@@ -80,6 +81,8 @@ int run(const LaunchOptions& options, const RunInputs& inputs) {
   }
 
   if (options.validate) return validate(resources);
+  if (options.translationReport) return translationReport(resources);
+  chooseLaunchLanguage(options.language);
 
   std::optional<engine::platform::InputScript> script;
   if (!options.script.empty()) {

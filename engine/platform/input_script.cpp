@@ -218,9 +218,15 @@ void parseCommand(Words& w, ScriptCommand& c) {
     c.value = pair(w, "X", "Y");
   } else if (name == "stick") {
     c.kind = Kind::Stick;
+    // "stick X Y" is the left stick; "stick left X Y" and "stick right X Y" name the stick.
+    std::string_view word = need(w, "X, or left or right");
+    if (word == "left" || word == "right") {
+      c.code = word == "right" ? 1 : 0;
+      word = need(w, "X");
+    }
     for (int axis = 0; axis < 2; ++axis) {
       const char* what = axis == 0 ? "X" : "Y";
-      const std::string_view word = need(w, what);
+      if (axis == 1) word = need(w, what);
       const double v = number(word, what);
       if (std::abs(v) > 1)
         throw BadLine{std::string("the stick's ") + what + " lies between -1 and 1, not " +

@@ -99,12 +99,17 @@ void TranslatorManager::Init(engine::Engine& engine) {
       launchLanguage() ? *launchLanguage() : StoredLanguage(engine.settings());
   loadedLanguage() = &language;
   s.dictionary.clear();
-  std::optional<std::string> table = engine.resources().readText(std::string(language.table));
+  std::string why;
+  std::optional<std::string> table = engine.resources().readText(std::string(language.table), &why);
   if (!table) {
     // The game runs on: every lookup then gives its text back, trimmed.
-    engine::log::warning("translation: no table \"" + std::string(language.table) + "\" (" +
-                         std::string(language.name) + ") in the resource folder \"" +
-                         engine.resources().root() + "\"; texts are shown as they stand");
+    const std::string what = why == "there is no such file"
+                                 ? "no table \"" + std::string(language.table) + "\""
+                                 : "the table \"" + std::string(language.table) +
+                                       "\" cannot be read (" + why + ")";
+    engine::log::warning("translation: " + what + " (" + std::string(language.name) +
+                         ") in the resource folder \"" + engine.resources().root() +
+                         "\"; texts are shown as they stand");
     return;
   }
   s.dictionary = TranslationDictionary::FromTable(std::move(*table));

@@ -419,7 +419,7 @@ class Reader {
     for (const auto& [k, field] : names) keys.push_back(k);
     for (auto& [k, a] : attributes(w, 1, line)) {
       auto it =
-          std::find_if(names.begin(), names.end(), [&](const auto& p) { return p.first == k; });
+          std::find_if(names.begin(), names.end(), [&k = k](const auto& p) { return p.first == k; });
       if (it == names.end()) {
         problems_.add(a.keyAt, "the navigation mesh has no setting " + inQuotes(k) + hint(k, keys));
         continue;
@@ -480,7 +480,7 @@ class Reader {
     for (const Setting& st : settings) keys.push_back(st.key);
     for (const auto& [k, a] : s.attributes) {
       auto st = std::find_if(settings.begin(), settings.end(),
-                             [&](const Setting& x) { return x.key == k; });
+                             [&k = k](const Setting& x) { return x.key == k; });
       if (st == settings.end()) {
         problems_.add(a.keyAt, std::string("a ") + kindName(s.kind) + " has no setting " +
                                    inQuotes(k) + hint(k, keys) +

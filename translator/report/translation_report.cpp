@@ -129,7 +129,15 @@ TranslationReport BuildTranslationReport(engine::Engine& engine,
   for (const TranslationLanguage& language : Languages()) {
     TableCoverage table;
     table.language = &language;
-    std::optional<std::string> text = resources.readText(std::string(language.table));
+    std::string why;
+    std::optional<std::string> text = resources.readText(std::string(language.table), &why);
+    if (!text && why != "there is no such file") {
+      report.problems.push_back("the table \"" + std::string(language.table) + "\" (" +
+                                std::string(language.name) + ") cannot be read: " + why);
+      dictionaries.emplace_back();
+      report.tables.push_back(std::move(table));
+      continue;
+    }
     if (text) {
       table.found = true;
       dictionaries.push_back(TranslationDictionary::FromTable(std::move(*text)));

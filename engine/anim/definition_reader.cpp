@@ -1,6 +1,7 @@
 #include "engine/anim/definition_reader.h"
 
 #include "engine/core/json_text.h"
+#include "engine/core/log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,23 +40,9 @@ Reader::Json Reader::parse(const std::string& text) const {
 }
 
 void Reader::fail(const std::string& place, const std::string& what) const {
-  // Names from the file may hold line feeds and other control characters: they are written as
-  // escapes, so that a problem stays one line.
-  std::string line;
-  for (char c : file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " + what) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) {
-      line += c;
-    } else if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", u);
-      line += escape;
-    }
-  }
+  // Names from the file may hold line feeds: a problem stays one line all the same.
+  const std::string line = log::oneLine(
+      file_ + ": " + (place.empty() ? std::string("top level") : place) + ": " + what);
   throw DefinitionError(line);
 }
 

@@ -27,6 +27,9 @@ inline void error(std::string_view message) { write(Level::Error, message); }
 
 const char* levelName(Level level);  // "info", "warning", "error"
 std::string escape(std::string_view message);
+// `message` with its control characters written as escapes (\n, \r, \t, \xNN) and nothing
+// else changed: a problem that quotes names from a file stays one line whatever they hold.
+std::string oneLine(std::string_view message);
 
 // The frame number written with each line; the frame loop sets it at the start of every frame.
 void setFrame(long long frame);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/json_file.h"
 #include "engine/data/scene_files.h"
@@ -115,8 +116,9 @@ class SceneBuilder::Listener : public ReadListener {
 SceneBuilder::SceneBuilder(Scene& into, std::string file, const Resources* resources)
     : scene_(into), resources_(resources), file_(std::move(file)) {}
 
+// Every problem is one line, whatever the names it quotes from the file hold.
 void SceneBuilder::fileProblem(const std::string& message) {
-  problems_.push_back(file_ + ": " + message);
+  problems_.push_back(log::oneLine(file_ + ": " + message));
 }
 
 void SceneBuilder::report(const Place& place, const std::string& field, const std::string& message,
@@ -125,7 +127,7 @@ void SceneBuilder::report(const Place& place, const std::string& field, const st
   if (!place.component.empty()) where += ", component " + quote(place.component);
   if (!field.empty())
     where += (key || place.component.empty() ? ", key " : ", field ") + quote(field);
-  problems_.push_back(where + ": " + message);
+  problems_.push_back(log::oneLine(where + ": " + message));
   failedFields_.push_back(place.object + "|" + place.component + "|" + field);
 }
 

@@ -107,7 +107,8 @@ class ResourceWalk {
     }
     if (name.empty()) return;
     const std::string problem = (*check)(context_, name);
-    if (!problem.empty()) problems_.push_back(place + ", field " + wording::quote(field) + ": " + problem);
+    if (!problem.empty())
+      problems_.push_back(log::oneLine(place + ", field " + wording::quote(field) + ": " + problem));
   }
 
   ResourceContext context_;
@@ -164,7 +165,7 @@ std::vector<std::string> validateAll(Engine& engine, const Resources& resources)
         const bool told = std::any_of(
             problems.begin() + static_cast<std::ptrdiff_t>(firstOfFile), problems.end(),
             [&](const std::string& p) { return p.find(entry.message) != std::string::npos; });
-        if (!told) problems.push_back(file + ": " + entry.message);
+        if (!told) problems.push_back(log::oneLine(file + ": " + entry.message));
       }
     }
   }

@@ -467,3 +467,30 @@ TEST_F(LamplightValidate, EveryResourceASceneNamesIsCheckedAndTheStatusFollowsWh
 }
 
 }  // namespace
+
+namespace {
+
+// A picture or a dump goes into folders that do not exist yet, and a write that fails (here a
+// full disk) is an error naming the line; the run goes on.
+TEST_F(Lamplight, OutputsMakeTheirFoldersAndAFailedWriteIsReported) {
+  std::ofstream(dir_ / "out.script") << "at 0.1 screenshot shots/first/hall.png\n"
+                                        "at 0.1 dump states/one/state.json\n"
+                                        "at 0.2 screenshot /dev/full\n"
+                                        "at 0.2 dump /dev/full\n"
+                                        "at 0.3 quit\n";
+  const Outcome r = game({"--scene", "lamps", "--script", "out.script"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read(dir_ / "shots" / "first" / "hall.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "states" / "one" / "state.json"));
+  EXPECT_NE(r.log.find("13\terror\tout.script:3: screenshot: cannot write \"/dev/full\": No space "
+                       "left on device\n"),
+            std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find("13\terror\tout.script:4: dump: cannot write \"/dev/full\": No space left "
+                       "on device\n"),
+            std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find("the game quit"), std::string::npos) << r.log;
+}
+
+}  // namespace

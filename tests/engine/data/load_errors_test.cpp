@@ -212,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
              "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
              {"scenes/s.json: not valid JSON: parse error at line 2, column 16"}},
         // A number too big for any field: the JSON library knows no place for it; the file does.
+        // Names with line feeds, even where a message repeats them unquoted (a file's path).
+        Case{"a line feed in a template's name",
+             R"({"objects": [{"template": "no\nwhere"}]})",
+             {R"(scenes/s.json: object "no\nwhere", key "template": unknown template "no\nwhere" )"
+              R"((there is no templates/no\nwhere.json in )"}},
         Case{"a number too big to read",
              "{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e400, 0]}\n]}",
              {"scenes/s.json: not valid JSON: parse error at line 2, column 33: the number 1e400 "

@@ -108,7 +108,7 @@ TEST(StoryHoles, EveryComponentMeetsMissingReferencesWithOneNamedErrorPerField) 
     // Every operation without an argument, the interaction included.
     for (const Member* m : c->type().instanceMembers())
       if (m->isMethod() && m->parameterCount() == 0 && o->activeInHierarchy())
-        w.engine.guarded(*c, m->name().c_str(), [&] { m->call(Value::ref(c)); });
+        w.engine.guarded(*c, m->name().c_str(), [&, c = c] { m->call(Value::ref(c)); });
   }
   w.frame(StoryWorld::framesFor(30));
 

@@ -72,6 +72,8 @@ struct Playthrough {
   std::function<void(const nlohmann::json& end)> check;
 };
 
+void PrintTo(const Playthrough& p, std::ostream* os) { *os << p.name; }
+
 class Replays : public ::testing::TestWithParam<Playthrough> {};
 
 TEST_P(Replays, TheScriptPlaysTheRecordedRunAgainByteForByte) {
@@ -124,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(active(end, "Senter"));
                       EXPECT_FALSE(active(end, "PlayerTidur"));
                       EXPECT_FALSE(active(end, "Meja/TrigerHp")) << "the phone was picked up";
+                    }},
+        Playthrough{"rumah",
+                    [](const nlohmann::json& end) {
+                      // Out of the bedroom to the axe's place and back to the bedroom door,
+                      // through the house's own walls and doorways.
+                      const auto at = (*object(end, "Player"))["position"];
+                      EXPECT_LT(std::hypot(at[0].get<double>() - 4.5, at[2].get<double>() + 5.25), 1.0) << at;
                     }},
         Playthrough{"mulai", [](const nlohmann::json&) {}},
         Playthrough{"lanjut", [](const nlohmann::json&) {}}),

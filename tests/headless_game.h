@@ -189,11 +189,13 @@ inline Replay replay(const GameFolder& folder, const fs::path& script,
   const std::string dump = tag + "-end.json";
   std::ofstream(played, std::ios::binary) << text << "at " << last << " dump " << dump << "\n";
 
-  r.outcome = folder.run({"--headless", "--script", played.string(), "--scene", e->scene, "--fps",
-                          std::to_string(e->fps), "--seed", std::to_string(e->seed), "--size",
-                          std::to_string(e->width) + "x" + std::to_string(e->height), "--resources",
-                          resources.string(), "--settings", settings, "--log", logName},
-                         logName, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  std::vector<std::string> args = {"--headless", "--script", played.string(), "--scene", e->scene,
+                                   "--fps", std::to_string(e->fps), "--seed", std::to_string(e->seed),
+                                   "--size", std::to_string(e->width) + "x" + std::to_string(e->height),
+                                   "--resources", resources.string(), "--settings", settings,
+                                   "--log", logName};
+  if (!e->language.empty()) args.insert(args.end(), {"--language", e->language});
+  r.outcome = folder.run(args, logName, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   const nlohmann::json state = nlohmann::json::parse(readFile(folder / dump), nullptr, false);
   if (state.is_object() && state.contains("scenes") && !state["scenes"].empty())
     r.endScene = state["scenes"][0].value("name", "");

@@ -63,6 +63,7 @@ std::string expectationsText(const Expectations& e, const std::vector<std::strin
   for (const fs::path& r : e.resources) out << "resources " << r.generic_string() << "\n";
   out << "settings " << (e.settings.empty() ? std::string("new") : e.settings.generic_string())
       << "\n";
+  if (!e.language.empty()) out << "language " << e.language << "\n";
   for (const std::string& line : e.log) out << "log " << route::quoted(line) << "\n";
   out << "end " << e.end << "\n";
   return out.str();
@@ -117,6 +118,8 @@ std::optional<Expectations> readExpectations(const fs::path& file, std::string& 
       e.resources.push_back((folder / rest).lexically_normal());
     } else if (word == "settings") {
       e.settings = rest == "new" ? fs::path() : (folder / rest).lexically_normal();
+    } else if (word == "language") {
+      e.language = rest;
     } else if (word == "log") {
       std::size_t pos = 0;
       std::string problem;
@@ -129,7 +132,7 @@ std::optional<Expectations> readExpectations(const fs::path& file, std::string& 
       e.end = rest;
       ended = true;
     } else {
-      return bad("unknown entry \"" + word + "\" (scene, fps, seed, size, resources, settings, log, end)");
+      return bad("unknown entry \"" + word + "\" (scene, fps, seed, size, resources, settings, language, log, end)");
     }
   }
   if (!ended) {

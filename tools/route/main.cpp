@@ -95,6 +95,7 @@ std::string scriptHeader(const Route& route, const fs::path& routeFile, const fs
   if (r.fps != 60) h << " --fps " << r.fps;
   if (r.seed != 0) h << " --seed " << r.seed;
   if (r.width != 1920 || r.height != 1080) h << " --size " << r.width << "x" << r.height;
+  if (!r.language.empty()) h << " --language " << r.language;
   h << "\n#     --resources " << (layers.size() == 1 ? shown(layers.front()) : "RESOURCES")
     << " --settings " << (settings.empty() ? "NEW" : "COPY") << "\n";
   if (layers.size() > 1) {
@@ -202,6 +203,7 @@ int play(const std::string& file, const Options& o) {
   e.seed = route->settings.seed;
   e.width = route->settings.width;
   e.height = route->settings.height;
+  e.language = route->settings.language;
   const fs::path expectFolder = fs::absolute(expect).parent_path();
   for (const fs::path& l : layers) e.resources.push_back(fromFolder(l, expectFolder));
   if (!settings.empty()) e.settings = fromFolder(settings, expectFolder);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/services.h"
+#include "app/translation_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_files.h"
@@ -570,6 +571,7 @@ Recording record(const Route& route, const RecordOptions& options) {
   const RunSettings& run = route.settings;
   engine::log::Capture log;
 
+  chooseLaunchLanguage(run.language);
   engine::EngineOptions engineOptions;
   engineOptions.resources = options.resources;
   engineOptions.settingsPath = options.settings;

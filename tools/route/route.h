@@ -27,6 +27,8 @@ struct RunSettings {
   // Resource folders as written, relative to the route's folder; later ones are laid over
   // earlier ones. None: the game's own assets.
   std::vector<std::string> resources;
+  // The language of the launch's texts ("" : the settings store's choice), as --language.
+  std::string language;
   // A settings file the run starts from (as written, relative to the route's folder; the run
   // works on a copy). "": a new, empty store.
   std::string settings;

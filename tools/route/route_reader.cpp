@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/translation_options.h"
 #include "engine/platform/input_script.h"
 #include "engine/reflect/type.h"
 #include "tools/route/route.h"
@@ -145,8 +146,8 @@ class Words {
 const std::vector<std::string> stepWords = {"walk", "run",   "look",  "click",      "tap",
                                             "key",  "mouse", "touch", "stick",      "pad",
                                             "hold", "wait",  "expect", "screenshot"};
-const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed", "fps",
-                                               "size"};
+const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed",
+                                               "fps",   "size",      "language"};
 
 // Trailing options of steps that can fail: "within M", "limit S", "by stick".
 void options(Words& w, Step& s, bool walk) {
@@ -311,6 +312,15 @@ void readSetting(Words& w, RunSettings& r, std::map<std::string, Place>& seen) {
     while (!w.atEnd()) r.resources.push_back(w.take("").text);
   } else if (word == "settings") {
     r.settings = w.take("the settings file").text;
+  } else if (word == "language") {
+    const Token& t = w.take("the language's code");
+    const std::vector<std::string> codes = lamplight::languageCodes();
+    if (std::find(codes.begin(), codes.end(), t.text) == codes.end()) {
+      std::string list;
+      for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
+      throw BadStep{t.at, "unknown language " + inQuotes(t.text) + " (the languages are " + list + ")"};
+    }
+    r.language = t.text;
   }
   if (!w.atEnd())
     throw BadStep{w.peek().at, "unexpected " + inQuotes(w.peek().text) + " after " + word};

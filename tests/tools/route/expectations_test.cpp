@@ -39,6 +39,7 @@ TEST_F(ExpectationsFile, WhatIsWrittenIsReadBack) {
   e.height = 720;
   e.resources = {"../assets", "fixture"};
   e.settings = "start.json";
+  e.language = "id";
   e.log = {"plain", "with \"quotes\" and \\ a backslash", "two\nlines\tand a tab", ""};
   e.end = "menu";
   const std::string text = lamplight::route::expectationsText(e, {"made by a test", "second line"});
@@ -54,6 +55,7 @@ TEST_F(ExpectationsFile, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(back->resources,
             (std::vector<fs::path>{dir_ / "assets", dir_ / "routes" / "fixture"}));
   EXPECT_EQ(back->settings, dir_ / "routes" / "start.json");
+  EXPECT_EQ(back->language, "id");
   EXPECT_EQ(back->log, e.log);
   EXPECT_EQ(back->end, "menu");
 
@@ -75,7 +77,7 @@ TEST_F(ExpectationsFile, ABrokenLineIsNamed) {
       {"log \"open\nend menu\n", ":1: the text in double quotes has no closing \""},
       {"log \"a\" b\nend menu\n", ":1: nothing may follow the log line's closing quote"},
       {"# fine\nlogs \"a\"\nend menu\n",
-       ":2: unknown entry \"logs\" (scene, fps, seed, size, resources, settings, log, end)"},
+       ":2: unknown entry \"logs\" (scene, fps, seed, size, resources, settings, language, log, end)"},
       {"scene menu\n", ": no \"end\" line names the scene the run ends in"},
   };
   for (const Case& c : cases) {

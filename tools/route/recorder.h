@@ -20,8 +20,8 @@
 namespace lamplight::route {
 
 struct RecordOptions {
-  std::string resources;  // the resource folder to play in
-  std::string settings;   // the settings store's file the run writes ("" : one never written)
+  std::string resources;     // the resource folder to play in
+  std::string settings;      // the settings store's file the run writes ("" : one never written)
   bool screenshots = false;  // take the route's screenshots while recording (else only replays do)
   // Told of every step as it ends: "LINE: STEP: done at T s (frame N)".
   std::function<void(const std::string&)> progress;

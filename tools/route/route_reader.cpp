@@ -143,8 +143,8 @@ class Words {
   Place end_;
 };
 
-const std::vector<std::string> stepWords = {"walk", "run",   "look",  "click",      "tap",
-                                            "key",  "mouse", "touch", "stick",      "pad",
+const std::vector<std::string> stepWords = {"walk", "run",   "look",   "click",     "tap",
+                                            "key",  "mouse", "touch",  "stick",     "pad",
                                             "hold", "wait",  "expect", "screenshot"};
 const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed",
                                                "fps",   "size",      "language"};
@@ -318,7 +318,8 @@ void readSetting(Words& w, RunSettings& r, std::map<std::string, Place>& seen) {
     if (std::find(codes.begin(), codes.end(), t.text) == codes.end()) {
       std::string list;
       for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
-      throw BadStep{t.at, "unknown language " + inQuotes(t.text) + " (the languages are " + list + ")"};
+      throw BadStep{t.at,
+                    "unknown language " + inQuotes(t.text) + " (the languages are " + list + ")"};
     }
     r.language = t.text;
   }
@@ -349,9 +350,8 @@ std::optional<Route> readRoute(std::string_view text, const std::string& file, P
       }
       const Token first = words.front();
       Words w(std::move(words), {number, columnOf(line, line.size())});
-      const bool setting = !first.quoted &&
-                           std::find(settingWords.begin(), settingWords.end(), first.text) !=
-                               settingWords.end();
+      const bool setting = !first.quoted && std::find(settingWords.begin(), settingWords.end(),
+                                                      first.text) != settingWords.end();
       if (setting) {
         if (!route.steps.empty())
           throw BadStep{first.at, "the run's settings (" + first.text +

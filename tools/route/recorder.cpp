@@ -141,6 +141,9 @@ class RoutePlayer {
       } catch (const Failure& f) {
         fail(s, f.message);
         return;
+      } catch (const std::exception& e) {
+        fail(s, std::string("the recorder failed: ") + e.what());
+        return;
       }
       if (!done) return;
       if (options_.progress)
@@ -194,6 +197,8 @@ class RoutePlayer {
     commands_.push_back(parsed.commands().front());
     runner_.runCommand(commands_.back());
     out_.lines.push_back(line);
+    // What a replay ends in: the running scene when its last line runs.
+    out_.endScene = sceneName();
     if (!input) return;
     lastInput_ = frame_;
     const engine::platform::ScriptCommand& c = commands_.back();
@@ -615,7 +620,6 @@ Recording record(const Route& route, const RecordOptions& options) {
   } else {
     player.finish();
   }
-  if (engine.activeScene()) out.endScene = engine.activeScene()->name();
   out.log = log.entries();
   return out;
 }

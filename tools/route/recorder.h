@@ -30,7 +30,7 @@ struct RecordOptions {
 struct Recording {
   std::vector<std::string> lines;     // the input script's command lines, "at T COMMAND"
   std::vector<std::string> expected;  // log lines a replay must show, in this order
-  std::string endScene;               // the running scene when the run ended
+  std::string endScene;               // the running scene when the script's last line runs
   long long frames = 0;
   // What stopped the route, "FILE:LINE:COLUMN: STEP: reason (where the player was)"; empty when
   // it played to its end.

@@ -143,6 +143,57 @@ INSTANTIATE_TEST_SUITE_P(
         Playthrough{"lanjut", [](const nlohmann::json&) {}}),
     [](const ::testing::TestParamInfo<Playthrough>& info) { return info.param.name; });
 
+TEST(RunHelper, ShowsInOrderFindsTheLinesInTheirOrderAndNamesTheFirstMissing) {
+  const std::vector<LogLine> log = lamplight::testing::logLines(
+      "0\tinfo\tsettings\n1\tinfo\ta\n5\twarning\tc\n9\tinfo\tb\n9\tinfo\ttwo\\nlines\n");
+  struct Case {
+    std::vector<std::string> expected;
+    std::string failure;  // "" : shown
+  };
+  const std::vector<Case> cases = {
+      {{"a", "c"}, ""},
+      {{"a", "b", "two\nlines"}, ""},
+      {{}, ""},
+      {{"b", "c"}, "the log has no line \"c\" after \"b\" (expected line 2 of 2)"},
+      {{"a", "a"}, "the log has no line \"a\" after \"a\" (expected line 2 of 2)"},
+      {{"d"}, "the log has no line \"d\" (expected line 1 of 1)"},
+  };
+  for (const Case& c : cases) {
+    const auto shown = lamplight::testing::showsInOrder(log, c.expected);
+    EXPECT_EQ(static_cast<bool>(shown), c.failure.empty()) << c.failure;
+    if (!shown) {
+      EXPECT_EQ(shown.message(), c.failure);
+    }
+  }
+}
+
+TEST(RunHelper, AReplayThatEndsElsewhereOrMissesALineIsNoReplayOfTheRecording) {
+  GameFolder folder("replay-helper");
+  std::string error;
+  auto e = lamplight::route::readExpectations(routes / "lanjut.expect", error);
+  ASSERT_TRUE(e) << error;
+  fs::copy_file(routes / "lanjut.script", folder / "lanjut.script");
+  auto replayWith = [&](const lamplight::route::Expectations& changed) {
+    std::ofstream(folder / "lanjut.expect") << lamplight::route::expectationsText(changed, {});
+    return playedAsRecorded(replay(folder, folder / "lanjut.script"));
+  };
+  EXPECT_TRUE(replayWith(*e)) << "the copy, its paths in full, replays as the original";
+
+  auto elsewhere = *e;
+  elsewhere.end = "menu";
+  const auto ended = replayWith(elsewhere);
+  EXPECT_FALSE(ended);
+  EXPECT_STREQ(ended.message(), "the replay ended in the scene \"labirin\", not \"menu\"");
+
+  auto more = *e;
+  more.log.push_back("scene pindah ke labirin");
+  const auto missed = replayWith(more);
+  EXPECT_FALSE(missed);
+  EXPECT_STREQ(missed.message(),
+               "the log has no line \"scene pindah ke labirin\" after \"bisa lanjut: True\" "
+               "(expected line 2 of 2)");
+}
+
 // A route of its own in the test's folder, its resources given in full.
 class Tool : public ::testing::Test {
  protected:

@@ -60,8 +60,42 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+Transform::~Transform() {
+  // Scenes free their objects in any order, so neither parent nor children are touched here.
+  for (MoveWatcher* w : watchers_) w->watching_ = nullptr;
+}
+
+void MoveWatcher::stopWatching() {
+  Transform* t = watching_;
+  if (!t) return;
+  watching_ = nullptr;
+  std::erase(t->watchers_, this);
+  t->countWatchers(-1);
+}
+
+void Transform::watch(MoveWatcher& watcher) {
+  if (watcher.watching_ == this) return;
+  watcher.stopWatching();
+  watchers_.push_back(&watcher);
+  watcher.watching_ = this;
+  countWatchers(1);
+}
+
+void Transform::countWatchers(int count) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += count;
+}
+
+void Transform::tellMoved() {
+  for (MoveWatcher* w : watchers_) w->moved();
+  for (Transform* c : children_)
+    if (c->watchedBelow_) c->tellMoved();
+}
+
 glm::vec3 Transform::localEulerAngles() const { return toEuler(rotation_); }
-void Transform::localEulerAngles(const glm::vec3& degrees) { rotation_ = fromEuler(degrees); }
+void Transform::localEulerAngles(const glm::vec3& degrees) {
+  rotation_ = fromEuler(degrees);
+  touched();
+}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) *
@@ -75,6 +109,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::position(const glm::vec3& world) {
   position_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1)) : world;
+  touched();
 }
 
 glm::quat Transform::rotation() const {
@@ -83,6 +118,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::rotation(const glm::quat& world) {
   rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  touched();
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
@@ -123,14 +159,22 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     scale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+    touched();
   }
   object().applyActive(wasActive);
 }
 
 void Transform::link(Transform* parent) {
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    if (watchedBelow_) parent_->countWatchers(-watchedBelow_);
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watchedBelow_) parent_->countWatchers(watchedBelow_);
+  }
+  touched();
 }
 
 Transform* Transform::child(int index) const {

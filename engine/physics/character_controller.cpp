@@ -90,7 +90,7 @@ int CharacterController::Move(glm::vec3 motion) {
   }
   World& w = physics()->world();
   Body& b = *body_;
-  if (World::moved(*this) || shapeKey() != b.key) w.place(*this);
+  if (b.stale || shapeKey() != b.key) w.place(*this);
   auto* shape = static_cast<btConvexShape*>(b.shape.get());
   const btVector3 origin = b.object.getWorldTransform().getOrigin();
   btVector3 pos = origin;

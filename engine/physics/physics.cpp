@@ -186,8 +186,11 @@ void Physics::sync() {
   }
   due.clear();
   if (w.treeDirty) {
-    // Bullet rebalances its tree only in a simulation step, which this world never takes.
-    w.broadphase.optimize();
+    // Bullet rebalances its tree only in a simulation step, which this world never takes. Its
+    // own rebalancing merges sets of up to 128 leaves bottom-up, which costs more than the scene
+    // load itself for a few hundred colliders; splitting down to sets of 8 builds as good a tree
+    // for queries at a small part of the cost.
+    for (btDbvt& set : w.broadphase.m_sets) set.optimizeTopDown(8);
     w.treeDirty = false;
   }
 }

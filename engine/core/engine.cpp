@@ -109,7 +109,7 @@ void Engine::step(double unscaledDelta) {
   mergeJoining();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+    if (b && !b->noFrame_ && b->firstFrameDone_ && b->activeAndEnabled())
       guarded(*b, "onFrame", [b] { b->onFrame(); });
   }
 
@@ -120,7 +120,7 @@ void Engine::step(double unscaledDelta) {
   // 8. After-frame work.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+    if (b && !b->noAfterFrame_ && b->firstFrameDone_ && b->activeAndEnabled())
       guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
   }
 

@@ -46,7 +46,7 @@ done
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 hyperfine -N --warmup 20 --runs "$runs" --export-json "$work/times.json" \
-  -n help "$exe --help" -n empty "$(run bench_empty)" -n objects300 "$(run bench_300)" > "$work/hyperfine.txt"
+  -n help "$exe --help" -n empty "$(run bench_empty)" -n objects300 "$(run bench_300)" > "$work/hyperfine.txt" 2>&1
 python3 - "$work/times.json" <<'PY'
 import json, sys
 for r in json.load(open(sys.argv[1]))["results"]:

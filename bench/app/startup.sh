@@ -4,7 +4,8 @@
 #   - a headless run of an empty scene, launch to exit after its first frame;
 #   - a headless run of a 300-object scene (each a box with a mesh renderer and a box collider),
 #     launch to exit after its first frame (exit includes tearing the scene down);
-#   - the peak memory (maximum resident set) of the empty headless run.
+#   - the peak memory (maximum resident set) of the empty headless run;
+#   - with perf, the CPU time of both headless runs.
 # Times are hyperfine's medians over many runs (a loaded machine makes the mean wander).
 #
 #   bench/app/startup.sh [path/to/lamplight]     (default: build/default/app/lamplight)
@@ -60,3 +61,12 @@ for ((i = 0; i < 9; ++i)); do
   peaks+=("$(cat "$work/rss.txt")")
 done
 printf '%s\n' "${peaks[@]}" | sort -n | awk '{a[NR] = $1} END {printf "  peak memory (empty headless run): median %.2f MiB over %d runs\n", a[int((NR + 1) / 2)] / 1024, NR}'
+
+# CPU time of the process itself (launch to exit), which a loaded machine disturbs far less than
+# the wall clock; only where perf is installed (apt-get install linux-perf).
+if command -v perf >/dev/null; then
+  for scene in bench_empty bench_300; do
+    perf stat -r 100 -e task-clock -x, -o "$work/stat.txt" $(run $scene) > /dev/null 2>&1
+    awk -F, -v s="$scene" '/task-clock/ {printf "  cpu time (%s, launch to exit): mean %.2f ms over 100 runs\n", s, $1}' "$work/stat.txt"
+  done
+fi

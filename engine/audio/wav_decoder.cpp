@@ -1,6 +1,6 @@
 #include "engine/audio/wav_decoder.h"
 
-#include <SDL.h>
+#include "engine/sdl/sdl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +44,8 @@ std::string withHonestLengths(std::string_view bytes) {
 
 }  // namespace
 
+using sdl::SDL;
+
 std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, std::string& error) {
   if (bytes.empty()) {
     error = "the file is empty";
@@ -59,50 +61,51 @@ std::shared_ptr<AudioClip> decodeWav(std::string_view bytes, std::string name, s
     error = "not a WAV file: it does not begin with \"RIFF\" and \"WAVE\"";
     return nullptr;
   }
+  if (!sdl::load(&error)) return nullptr;
   const std::string honest = withHonestLengths(bytes);
-  SDL_RWops* rw = SDL_RWFromConstMem(honest.data(), static_cast<int>(honest.size()));
+  SDL_RWops* rw = SDL.RWFromConstMem(honest.data(), static_cast<int>(honest.size()));
   if (!rw) {
-    error = SDL_GetError();
+    error = SDL.GetError();
     return nullptr;
   }
   SDL_AudioSpec have{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &have, &data, &length)) {
-    error = SDL_GetError();
+  if (!SDL.LoadWAV_RW(rw, 1, &have, &data, &length)) {
+    error = SDL.GetError();
     return nullptr;
   }
   if (have.freq < minWavRate || have.freq > maxWavRate) {
-    SDL_FreeWAV(data);
+    SDL.FreeWAV(data);
     error = "a rate of " + std::to_string(have.freq) + " Hz; clips are recorded at " +
             std::to_string(minWavRate) + " to " + std::to_string(maxWavRate) + " Hz";
     return nullptr;
   }
   const int frameBytes = SDL_AUDIO_BITSIZE(have.format) / 8 * std::max<int>(have.channels, 1);
   if (frameBytes > 0 && static_cast<double>(length) / frameBytes / have.freq > maxClipSeconds) {
-    SDL_FreeWAV(data);
+    SDL.FreeWAV(data);
     error = "it lasts longer than " + std::to_string(static_cast<int>(maxClipSeconds)) +
             " s, the longest a clip may be";
     return nullptr;
   }
   const int channels = have.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, have.format, have.channels, have.freq, AUDIO_F32SYS,
+  if (SDL.BuildAudioCVT(&cvt, have.format, have.channels, have.freq, AUDIO_F32SYS,
                         static_cast<Uint8>(channels), have.freq) < 0) {
-    error = SDL_GetError();
-    SDL_FreeWAV(data);
+    error = SDL.GetError();
+    SDL.FreeWAV(data);
     return nullptr;
   }
   // SDL converts in place in a buffer that may need to grow by len_mult.
   std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
   if (length) std::memcpy(work.data(), data, length);
-  SDL_FreeWAV(data);
+  SDL.FreeWAV(data);
   std::size_t converted = length;
   if (cvt.needed) {
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
-    if (SDL_ConvertAudio(&cvt) < 0) {
-      error = SDL_GetError();
+    if (SDL.ConvertAudio(&cvt) < 0) {
+      error = SDL.GetError();
       return nullptr;
     }
     converted = static_cast<std::size_t>(cvt.len_cvt);

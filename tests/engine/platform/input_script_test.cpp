@@ -175,3 +175,25 @@ TEST(InputScript, AnUnreadableFileIsAnError) {
 
 }  // namespace
 }  // namespace engine::platform
+
+namespace engine::platform {
+namespace {
+
+// Editors on some systems begin a UTF-8 file with a byte-order mark: it is no part of the first
+// line, whose command reads as written (before, the error named an invisible "at").
+TEST(InputScript, AByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<std::string> errors;
+  const InputScript s =
+      InputScript::parse("\xEF\xBB\xBF" "at 0.5 key f down\r\nat 1 quit\n", "bom.script", errors);
+  EXPECT_EQ(errors, std::vector<std::string>{});
+  ASSERT_EQ(s.commands().size(), 2u);
+  EXPECT_EQ(s.commands()[0].kind, ScriptCommand::Kind::Key);
+  EXPECT_EQ(s.commands()[0].line, 1);
+  // Elsewhere the same bytes are no space: a line that starts with them is refused.
+  InputScript::parse("at 0 quit\n\xEF\xBB\xBF" "at 1 quit\n", "bom.script", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("bom.script:2: a command line starts with \"at T\"", 0), 0u) << errors[0];
+}
+
+}  // namespace
+}  // namespace engine::platform

@@ -20,7 +20,8 @@ std::string placeOf(std::string_view text, std::size_t offset) {
 std::string withoutId(const std::string& message) {
   // "[json.exception.parse_error.101] parse error at ...": the id means nothing to an author.
   if (message.rfind("[json.exception", 0) == 0)
-    if (auto close = message.find("] "); close != std::string::npos) return message.substr(close + 2);
+    if (auto close = message.find("] "); close != std::string::npos)
+      return message.substr(close + 2);
   return message;
 }
 

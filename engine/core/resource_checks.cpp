@@ -26,7 +26,9 @@ const ResourceCheck* resourceCheck(const std::string& kind) {
   return it == checks().end() ? nullptr : &it->second;
 }
 
-void addResourceType(const std::string& typeName, const std::string& kind) { types()[typeName] = kind; }
+void addResourceType(const std::string& typeName, const std::string& kind) {
+  types()[typeName] = kind;
+}
 
 std::string resourceKindOfType(const std::string& typeName) {
   auto it = types().find(typeName);

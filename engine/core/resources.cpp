@@ -20,7 +20,8 @@ std::string byteSize(std::uintmax_t bytes) {
     if (bytes < one) continue;
     if (bytes % one == 0) return std::to_string(bytes >> shift) + unit;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f%s", static_cast<double>(bytes) / static_cast<double>(one), unit);
+    std::snprintf(text, sizeof text, "%.1f%s",
+                  static_cast<double>(bytes) / static_cast<double>(one), unit);
     return text;
   }
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
@@ -35,7 +36,8 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     return std::nullopt;
   };
   if (failure) *failure = ReadFailure::None;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (options.regularOnly ? O_NONBLOCK : 0));
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (options.regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) {
     const int e = errno;
     struct stat link {};
@@ -44,7 +46,8 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     if (e == ENOENT) return fail(ReadFailure::Missing, "there is no such file");
     if (e == ELOOP) return fail(ReadFailure::Unreadable, "it is a loop of symbolic links");
     if (e == EISDIR) return fail(ReadFailure::Unreadable, "it is a folder, not a file");
-    return fail(ReadFailure::Unreadable, std::string("it cannot be opened (") + std::strerror(e) + ")");
+    return fail(ReadFailure::Unreadable,
+                std::string("it cannot be opened (") + std::strerror(e) + ")");
   }
   struct Closer {
     int fd;
@@ -53,11 +56,13 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
   const std::size_t limit = options.limit;
   struct stat st {};
   if (::fstat(fd, &st) != 0)
-    return fail(ReadFailure::Unreadable, std::string("it cannot be read (") + std::strerror(errno) + ")");
+    return fail(ReadFailure::Unreadable,
+                std::string("it cannot be read (") + std::strerror(errno) + ")");
   if (S_ISDIR(st.st_mode)) return fail(ReadFailure::Unreadable, "it is a folder, not a file");
   if (options.regularOnly && !S_ISREG(st.st_mode))
     return fail(ReadFailure::Unreadable, "it is not a regular file");
-  const std::string tooBig = "it holds more than " + byteSize(limit) + ", the most such a file may hold";
+  const std::string tooBig =
+      "it holds more than " + byteSize(limit) + ", the most such a file may hold";
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit)
     return fail(ReadFailure::TooBig, tooBig);
   // Read in pieces up to one byte past the limit: a pipe or a device tells its size only by
@@ -71,8 +76,9 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int e = errno;
-      return fail(ReadFailure::Unreadable, e == EISDIR ? std::string("it is a folder, not a file")
-                                                       : std::string("it cannot be read (") + std::strerror(e) + ")");
+      return fail(ReadFailure::Unreadable,
+                  e == EISDIR ? std::string("it is a folder, not a file")
+                              : std::string("it cannot be read (") + std::strerror(e) + ")");
     }
     if (n == 0) break;
     content.append(buffer, static_cast<std::size_t>(n));
@@ -149,7 +155,8 @@ std::optional<std::string> Resources::readText(const std::string& name, std::str
   return std::nullopt;
 }
 
-std::vector<std::string> Resources::list(const std::string& folder, const std::string& extension) const {
+std::vector<std::string> Resources::list(const std::string& folder,
+                                         const std::string& extension) const {
   std::vector<std::string> names;
   std::error_code ec;
   // Only the entries' names are looked at: asking what an entry is can fail (a loop of symbolic

@@ -41,8 +41,7 @@ struct ReadOptions {
 // system's reason) and its kind in `failure` when given. Never throws for anything the file
 // system does.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error,
-                                         ReadOptions options = {},
-                                         ReadFailure* failure = nullptr);
+                                         ReadOptions options = {}, ReadFailure* failure = nullptr);
 
 // Writes `bytes` to the file at `path`, replacing it, and makes the folders it needs. False with
 // the reason in `error` ("cannot make the folder \"out\": ...", "cannot write \"out/a.png\": No
@@ -72,7 +71,8 @@ class Resources {
   // The names (without the extension) of the entries of `folder` with that extension, sorted:
   // every entry, whatever it is, so that a folder or a broken link named like a scene is found
   // and reported by whoever reads it. A folder that cannot be listed gives no names.
-  std::vector<std::string> list(const std::string& folder, const std::string& extension = ".json") const;
+  std::vector<std::string> list(const std::string& folder,
+                                const std::string& extension = ".json") const;
 
  private:
   std::string root_;

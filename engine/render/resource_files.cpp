@@ -14,9 +14,11 @@ std::optional<std::string> textureFile(const Resources& resources, const std::st
                                        std::string& error) {
   for (const char* ext : {"", ".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
     const std::string candidate = "textures/" + name + ext;
-    if ((*ext || name.find('.') != std::string::npos) && resources.exists(candidate)) return candidate;
+    if ((*ext || name.find('.') != std::string::npos) && resources.exists(candidate))
+      return candidate;
   }
-  error = "texture \"" + name + "\": no file textures/" + name + ".png (or .jpg) in the resource folder";
+  error = "texture \"" + name + "\": no file textures/" + name +
+          ".png (or .jpg) in the resource folder";
   return std::nullopt;
 }
 
@@ -52,14 +54,16 @@ const bool registered = [] {
     return name.empty() ? std::string() : textureProblem(c.resources, name);
   });
   // A raw image shows a render texture of that name when the scene makes one.
-  addResourceCheck("texture or render texture", [](const ResourceContext& c, const std::string& name) {
-    if (name.empty()) return std::string();
-    for (const auto& o : c.scene.objects())
-      for (const auto& component : o->components())
-        if (auto* rt = reflect::Value::ref(component.get()).as<RenderTexture>(); rt && rt->name == name)
-          return std::string();
-    return textureProblem(c.resources, name);
-  });
+  addResourceCheck("texture or render texture",
+                   [](const ResourceContext& c, const std::string& name) {
+                     if (name.empty()) return std::string();
+                     for (const auto& o : c.scene.objects())
+                       for (const auto& component : o->components())
+                         if (auto* rt = reflect::Value::ref(component.get()).as<RenderTexture>();
+                             rt && rt->name == name)
+                           return std::string();
+                     return textureProblem(c.resources, name);
+                   });
   addResourceCheck("font", [](const ResourceContext& c, const std::string& name) {
     std::string error;
     const auto path = fontFile(c.resources, name, error);

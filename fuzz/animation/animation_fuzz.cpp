@@ -68,19 +68,21 @@ void readAs(const std::string& file, const std::string& text, Read read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  readAs("animation/fuzz.json", text, [](const Reader& r, const Reader::Json& j) {
-    checkClip(*readClip(r, j, "", "fuzz"));
-  });
+  readAs("animation/fuzz.json", text,
+         [](const Reader& r, const Reader::Json& j) { checkClip(*readClip(r, j, "", "fuzz")); });
   readAs("animation/fuzz.json", text, [](const Reader& r, const Reader::Json& j) {
     const auto machine = readStateMachine(r, j, "fuzz", lookup);
     if (!machine) broken("no state machine and no error");
   });
   readAs("timelines/fuzz.json", text, [](const Reader& r, const Reader::Json& j) {
     const auto timeline = readTimeline(r, j, "fuzz", lookup);
-    if (!std::isfinite(timeline->duration) || timeline->duration < 0) broken("a duration that is no duration");
+    if (!std::isfinite(timeline->duration) || timeline->duration < 0)
+      broken("a duration that is no duration");
     for (const Track& t : timeline->tracks) {
       for (const TimelineClip& c : t.clips)
-        if (!std::isfinite(c.start) || !std::isfinite(c.end) || !std::isfinite(c.speed) || !std::isfinite(c.normalizedTime)) broken("a clip time that is not finite");
+        if (!std::isfinite(c.start) || !std::isfinite(c.end) || !std::isfinite(c.speed) ||
+            !std::isfinite(c.normalizedTime))
+          broken("a clip time that is not finite");
       for (const Marker& m : t.markers)
         if (!std::isfinite(m.time)) broken("a marker time that is not finite");
     }

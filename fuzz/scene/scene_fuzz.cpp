@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     broken("an exception escaped the JSON reader:", e.what());
   }
   for (const std::string& s : syntax)
-    if (s.empty() || s.find('\n') != std::string::npos) broken("a syntax problem not on one line:", s);
+    if (s.empty() || s.find('\n') != std::string::npos)
+      broken("a syntax problem not on one line:", s);
   if (!document) {
     if (syntax.empty()) broken("no document and no reason");
     return 0;

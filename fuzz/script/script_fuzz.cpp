@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     previous = c.at;
     if (c.line < 1) broken("a command without its line");
     if (!finite(c.value)) broken("a value that is not finite");
-    if (std::abs(c.value.x) > 1e6 || std::abs(c.value.y) > 1e6) broken("a coordinate past the limit");
-    if (c.kind == ScriptCommand::Kind::Stick && (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1))
+    if (std::abs(c.value.x) > 1e6 || std::abs(c.value.y) > 1e6)
+      broken("a coordinate past the limit");
+    if (c.kind == ScriptCommand::Kind::Stick &&
+        (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1))
       broken("a stick value past -1..1");
     if ((c.kind == ScriptCommand::Kind::Dump || c.kind == ScriptCommand::Kind::Screenshot) &&
         c.text.empty())
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const auto c = engine::platform::parseHostLine(std::string_view(text).substr(start, end - start), error);
+    const auto c =
+        engine::platform::parseHostLine(std::string_view(text).substr(start, end - start), error);
     if (c && c->kind != ScriptCommand::Kind::Message && c->kind != ScriptCommand::Kind::Native)
       broken("a host line that is no message");
     start = end + 1;

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) broken("a refusal without a reason");
     return 0;
   }
-  if (clip->channels() != 1 && clip->channels() != 2) broken("a clip of neither one nor two channels");
-  if (clip->samples().size() % static_cast<std::size_t>(clip->channels()) != 0) broken("a half frame");
+  if (clip->channels() != 1 && clip->channels() != 2)
+    broken("a clip of neither one nor two channels");
+  if (clip->samples().size() % static_cast<std::size_t>(clip->channels()) != 0)
+    broken("a half frame");
   if (clip->length() > engine::audio::maxClipSeconds + 1) broken("a clip longer than the longest");
   for (float s : clip->samples())
     if (!std::isfinite(s)) broken("a sample that is not finite");

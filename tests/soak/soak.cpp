@@ -79,7 +79,9 @@ class Soak {
 
  private:
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
-  float between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+  float between(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random_);
+  }
   bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
   template <class T>
   const T& oneOf(const std::vector<T>& v) {
@@ -145,8 +147,8 @@ class Soak {
 
   std::string text() {
     static const std::vector<std::string> words = {
-        "",     "x",     "menu",  "kamar", "labirin", "bangun", "peringatan", "Google",
-        "true", "false", "-1",    "1e300", "nan",     "[0, 1, 0]", "\xff\xfe", "Siapa itu?"};
+        "",     "x",     "menu", "kamar", "labirin", "bangun",    "peringatan", "Google",
+        "true", "false", "-1",   "1e300", "nan",     "[0, 1, 0]", "\xff\xfe",   "Siapa itu?"};
     std::string t = oneOf(words);
     if (chance(0.1)) t = oneOf(scenes_);
     return t;
@@ -234,10 +236,14 @@ int main(int argc, char** argv) {
   std::string resources = LAMPLIGHT_ASSETS_DIR;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--seconds") seconds = number(argv[i + 1]);
-    else if (option == "--seed") seed = static_cast<std::uint32_t>(number(argv[i + 1]));
-    else if (option == "--resources") resources = argv[i + 1];
-    else if (option == "--report") report = number(argv[i + 1]);
+    if (option == "--seconds")
+      seconds = number(argv[i + 1]);
+    else if (option == "--seed")
+      seed = static_cast<std::uint32_t>(number(argv[i + 1]));
+    else if (option == "--resources")
+      resources = argv[i + 1];
+    else if (option == "--report")
+      report = number(argv[i + 1]);
     else {
       std::fprintf(stderr, "lamplight_soak: unknown option %s\n", option.c_str());
       return 2;
@@ -291,10 +297,10 @@ int main(int argc, char** argv) {
     }
     --frames;
     tally();
-    std::printf("soak: %lld frames (%.0f s of game time), %zu of %zu scenes seen, %lld scene loads, "
-                "%lld messages\n",
-                frames, frames / fps, soak.scenesSeen(), scenes.size(), soak.loads(),
-                soak.messages());
+    std::printf(
+        "soak: %lld frames (%.0f s of game time), %zu of %zu scenes seen, %lld scene loads, "
+        "%lld messages\n",
+        frames, frames / fps, soak.scenesSeen(), scenes.size(), soak.loads(), soak.messages());
   }
   tally();
   std::vector<std::pair<long long, std::string>> top;
@@ -302,11 +308,13 @@ int main(int argc, char** argv) {
   std::sort(top.rbegin(), top.rend());
   long long errorCount = 0;
   for (auto& [n, m] : top) errorCount += n;
-  std::printf("soak: %lld errors logged, %zu different; the most frequent:\n", errorCount, top.size());
+  std::printf("soak: %lld errors logged, %zu different; the most frequent:\n", errorCount,
+              top.size());
   for (std::size_t i = 0; i < top.size() && i < 12; ++i)
     std::printf("  %6lld  %s\n", top[i].first, top[i].second.c_str());
   const double first = firstHalfPeak / 1048576.0, second = secondHalfPeak / 1048576.0;
-  std::printf("soak: peak resident %.1f MiB in the first half, %.1f MiB in the second\n", first, second);
+  std::printf("soak: peak resident %.1f MiB in the first half, %.1f MiB in the second\n", first,
+              second);
   if (secondHalfPeak > firstHalfPeak + firstHalfPeak / 20 + (std::size_t{8} << 20)) {
     std::printf("soak: memory grew\n");
     return 1;

@@ -87,7 +87,9 @@ TEST(CallChain, LoopsThroughScenesDataEndInOneErrorAndRunAgainTheSameWay) {
        2 * engine::maxCallChain},
       // Without unwinding, this would run 2^64 times.
       {"a press that presses itself twice",
-       [](ChainWorld& w) { w.ra->next = {callOf(*w.a, "relay"), callOf(*w.a, "relay")}; },
+       [](ChainWorld& w) {
+         w.ra->next = {callOf(*w.a, "relay"), callOf(*w.a, "relay")};
+       },
        2 * engine::maxCallChain},
       {"a message to its own object", [](ChainWorld& w) { w.ra->message = "relay"; },
        2 * engine::maxCallChain},

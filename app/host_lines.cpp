@@ -21,6 +21,9 @@ constexpr std::size_t readChunk = 64 * 1024;
 // Complete lines waiting beyond this stop the reading until they are handled: a host that sends
 // faster than the game takes them is slowed down by its pipe, and memory stays bounded.
 constexpr std::size_t maxQueuedLines = 4 * HostLines::maxLinesPerFrame;
+// At most this much is read in one frame, lines or no lines: a source that never pauses and never
+// ends a line (a device such as /dev/zero, a host gone wild) cannot hold the frame up for good.
+constexpr std::size_t maxBytesPerFrame = 4 * readChunk;
 
 }  // namespace
 
@@ -63,26 +66,26 @@ void HostLines::attach(engine::Engine& engine) {
   engine.addSystem(engine::Stage::Input, [this](engine::Engine&) { poll(); }, &lifetime_);
 }
 
-bool HostLines::readSome() {
-  if (ended_) return false;
+std::size_t HostLines::readSome() {
+  if (ended_) return 0;
   if (!owned_) {
     // Standard input was not opened here, so it is not made non-blocking: ask first.
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return 0;
   }
   char buffer[readChunk];
   const ssize_t got = ::read(fd_, buffer, sizeof buffer);
   if (got < 0) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return false;
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
     engine::log::warning("native host " + name_ + ": cannot read (" + std::strerror(errno) +
                          "); no more lines are taken");
     ended_ = true;
-    return false;
+    return 0;
   }
   if (got == 0) {
     // A pipe without a writer is waiting for the next one; anything else has ended.
     if (!pipe_) ended_ = true;
-    return false;
+    return 0;
   }
   for (ssize_t i = 0; i < got; ++i) {
     const char ch = buffer[i];
@@ -102,13 +105,16 @@ bool HostLines::readSome() {
       pending_ += ch;
     }
   }
-  return true;
+  return static_cast<std::size_t>(got);
 }
 
 void HostLines::poll() {
   // Until the first scene has loaded there is nothing to address: lines wait in their pipe.
   if (!engine_ || !engine_->activeScene()) return;
-  while (queued_.size() < maxQueuedLines && readSome()) {
+  for (std::size_t read = 0; queued_.size() < maxQueuedLines && read < maxBytesPerFrame;) {
+    const std::size_t got = readSome();
+    if (got == 0) break;
+    read += got;
   }
   for (int handled = 0; handled < maxLinesPerFrame && !queued_.empty(); ++handled) {
     const Line line = std::move(queued_.front());

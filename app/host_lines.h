@@ -54,7 +54,8 @@ class HostLines {
     std::size_t overlongBytes = 0;
   };
   void handle(const Line& line);
-  bool readSome();
+  // Reads what has arrived, one chunk at most; returns the bytes read (0: nothing came).
+  std::size_t readSome();
 
   int fd_;
   bool owned_;  // opened here (closed by the destructor); standard input is not

@@ -197,3 +197,14 @@ TEST_F(NativeHost, AHostThatCannotBeOpenedIsABadCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source that never pauses and never ends a line (a device) takes a bounded share of each
+// frame: the game goes on at its pace and ends when its limit says.
+TEST_F(NativeHost, ASourceThatNeverEndsALineDoesNotHoldTheGameUp) {
+  EXPECT_EQ(run({"--native-host", "/dev/zero", "--frames", "30"}), 0) << readFile(dir_ / "err.txt");
+  EXPECT_NE(log().find("headless run ended after 30 frames"), std::string::npos) << log();
+}
+
+}  // namespace

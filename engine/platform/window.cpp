@@ -2,7 +2,16 @@
 
 #include "engine/sdl/sdl.h"
 
+// GCC says it builds with the address sanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define LAMPLIGHT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAMPLIGHT_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(LAMPLIGHT_ADDRESS_SANITIZER)
 #include <dlfcn.h>
 #endif
 
@@ -16,7 +25,7 @@ namespace {
 // its allocations show as leaks of an unknown module that no suppression can name. Keeping the
 // driver's libraries loaded for the whole run lets tests/lsan.supp name them.
 void keepGlDriversLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LAMPLIGHT_ADDRESS_SANITIZER)
   static const bool done = [] {
     for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libgallium_dri.so", "swrast_dri.so",
                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",

@@ -43,27 +43,37 @@ Hit result(const btCollisionWorld::ClosestConvexResultCallback& cb) {
 TEST(CapsuleSweep, AgreesWithBulletsConvexSweepOnBoxes) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(-1, 1), size(0.02f, 2.0f), angle(-3.1416f, 3.1416f);
+  // Draws in a fixed order, last component first: the order in which arguments are evaluated is
+  // the compiler's to choose, and the cases must not depend on it.
+  auto draw3 = [&](std::uniform_real_distribution<float>& d, btScalar sx, btScalar sy, btScalar sz) {
+    const btScalar z = d(random) * sz;
+    const btScalar y = d(random) * sy;
+    const btScalar x = d(random) * sx;
+    return btVector3(x, y, z);
+  };
   int hits = 0, misses = 0;
   for (int round = 0; round < 60; ++round) {
     World world;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     for (int i = 0; i < 6; ++i) {
-      const btVector3 half(size(random), size(random) * (i == 0 ? 0.05f : 1), size(random));
+      const btVector3 half = draw3(size, 1, i == 0 ? 0.05f : 1, 1);
       shapes.push_back(std::make_unique<btBoxShape>(half));
       shapes.back()->setMargin(std::min({btScalar(0.04), half.x(), half.y(), half.z()}));
       objects.push_back(std::make_unique<btCollisionObject>());
       btCollisionObject& o = *objects.back();
       o.setCollisionShape(shapes.back().get());
-      btQuaternion turn(btVector3(unit(random), unit(random), unit(random)).normalized(), angle(random));
+      const btScalar turnAngle = angle(random);
+      btQuaternion turn(draw3(unit, 1, 1, 1).normalized(), turnAngle);
       if (i % 3 == 0) turn = btQuaternion::getIdentity();  // axis-aligned, as most furniture is
-      o.setWorldTransform(btTransform(turn, btVector3(unit(random) * 2, unit(random) * 2, unit(random) * 2)));
+      o.setWorldTransform(btTransform(turn, draw3(unit, 2, 2, 2)));
       world.world.addCollisionObject(&o, 1, 0);
     }
-    btCapsuleShape capsule(0.2f + 0.3f * (unit(random) + 1), 0.5f + unit(random) * 0.5f);
+    const btScalar height = 0.5f + unit(random) * 0.5f;
+    btCapsuleShape capsule(0.2f + 0.3f * (unit(random) + 1), height);
     for (int sweep = 0; sweep < 20; ++sweep) {
-      const btVector3 from(unit(random) * 4, unit(random) * 4, unit(random) * 4);
-      const btVector3 to = from + btVector3(unit(random), unit(random), unit(random)) * 5;
+      const btVector3 from = draw3(unit, 4, 4, 4);
+      const btVector3 to = from + draw3(unit, 1, 1, 1) * 5;
       const btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
       Everything bullet(from, to), ours(from, to);
       world.world.convexSweepTest(&capsule, a, b, bullet);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/json_text.h"
+#include "engine/core/log.h"
 #include "engine/data/wording.h"
 
 namespace engine::data {
@@ -119,8 +120,10 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
         const std::string key = parsed.get<std::string>();
         for (const std::string& seen : f.keys)
           if (seen == key) {
-            problems.push_back("the key " + wording::quote(key) +
-                               " appears twice in the object at " + pointer(frames) + "; keep one");
+            // The place names keys of the file as they stand: one line whatever they hold.
+            problems.push_back(log::oneLine("the key " + wording::quote(key) +
+                                            " appears twice in the object at " + pointer(frames) +
+                                            "; keep one"));
             break;
           }
         f.keys.push_back(key);
@@ -140,7 +143,7 @@ std::optional<Json> parseJsonText(const std::string& text, std::vector<std::stri
   };
   std::string error;
   std::optional<Json> document = parseJson<Json>(text, error, callback);
-  if (!document) problems.push_back("not valid JSON: " + error);
+  if (!document) problems.push_back(log::oneLine("not valid JSON: " + error));
   return document;
 }
 

@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"scenes/s.json: not valid JSON: parse error at line 2, column 16"}},
         // A number too big for any field: the JSON library knows no place for it; the file does.
         // Names with line feeds, even where a message repeats them unquoted (a file's path).
+        Case{"a line feed in the place of a repeated key",
+             R"({"objects": [{"na\nme": {"x": 1, "x": 2}}]})",
+             {R"(scenes/s.json: the key "x" appears twice in the object at /objects/0/na\nme; keep one)",
+              "", ""}},
         Case{"a line feed in a template's name",
              R"({"objects": [{"template": "no\nwhere"}]})",
              {R"(scenes/s.json: object "no\nwhere", key "template": unknown template "no\nwhere" )"

@@ -5,7 +5,8 @@
 #include <functional>
 
 #include "engine/core/engine.h"
-#include "engine/physics/mesh_data.h"
+#include "engine/mesh/mesh.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shape_errors.h"
 #include "engine/physics/world.h"
@@ -14,7 +15,12 @@ namespace engine::physics {
 
 Collider::ShapeKey MeshCollider::shapeKey() const {
   const std::size_t h = std::hash<std::string>{}(mesh);
-  return {static_cast<float>(h & 0xffffff), static_cast<float>((h >> 24) & 0xffffff), static_cast<float>(mesh.size()), 0, 0, 0};
+  return {static_cast<float>(h & 0xffffff),
+          static_cast<float>((h >> 24) & 0xffffff),
+          static_cast<float>(mesh.size()),
+          0,
+          0,
+          0};
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale) {
@@ -23,9 +29,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
   auto it = w.meshes.find(mesh);
   if (it == w.meshes.end()) {
     std::string error;
-    auto data = buildMesh(engine().resources(), mesh, error);
+    std::shared_ptr<MeshShape> data;
+    if (std::optional<engine::mesh::MeshData> triangles =
+            engine::mesh::loadMesh(engine().resources(), mesh, error))
+      data = makeMeshShape(*triangles, mesh, error);
     if (!data) {
-      shapeError(*this, "mesh " + error);
+      shapeError(*this, error);
       return nullptr;
     }
     it = w.meshes.emplace(mesh, std::move(data)).first;
@@ -40,7 +49,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scal
 
 namespace {
 const bool registered = [] {
-  reflect::Class<MeshCollider>("MeshCollider").module("engine").base<Collider>().field("mesh", &MeshCollider::mesh);
+  reflect::Class<MeshCollider>("MeshCollider")
+      .module("engine")
+      .base<Collider>()
+      .field("mesh", &MeshCollider::mesh);
   return true;
 }();
 }  // namespace

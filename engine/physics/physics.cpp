@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/mesh_data.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/physics/ray_cast.h"
 #include "engine/physics/world.h"
 

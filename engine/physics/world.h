@@ -75,7 +75,7 @@ struct Pair {
   bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
 };
 
-struct MeshData;
+struct MeshShape;
 
 struct ContactEvent {
   Pair pair;
@@ -104,8 +104,8 @@ struct World {
   btSphereShape probeShape{1};
   btCollisionObject probe;
 
-  // Triangle meshes by source ("Cube", "models/room.obj"), shared by mesh colliders.
-  std::map<std::string, std::shared_ptr<MeshData>> meshes;
+  // Triangle shapes by mesh name ("box", "kitchen/table"), shared by mesh colliders.
+  std::map<std::string, std::shared_ptr<MeshShape>> meshes;
 
   World();
   ~World();

@@ -35,19 +35,9 @@ GpuCache::~GpuCache() {
 
 const GpuMesh* GpuCache::mesh(const std::string& name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
-  std::optional<MeshData> data = primitive(name);
-  if (!data) {
-    const std::string file = "models/" + name + ".obj";
-    if (auto text = resources_.readFile(file)) {
-      std::string error;
-      data = parseObj(*text, error);
-      if (!data) log::error("mesh \"" + name + "\": " + resources_.path(file) + ": " + error);
-    } else {
-      std::string known;
-      for (const std::string& p : primitiveNames()) known += (known.empty() ? "" : ", ") + p;
-      log::error("mesh \"" + name + "\": no such primitive (" + known + ") and no model file " + file);
-    }
-  }
+  std::string error;
+  const std::optional<engine::mesh::MeshData> data = engine::mesh::loadMesh(resources_, name, error);
+  if (!data) log::error(error);
   std::unique_ptr<GpuMesh> m;
   if (data) {
     m = std::make_unique<GpuMesh>();
@@ -55,18 +45,18 @@ const GpuMesh* GpuCache::mesh(const std::string& name) {
     gl_.bindVertexArray(m->vao);
     gl_.genBuffers(1, &m->vbo);
     gl_.bindBuffer(GL_ARRAY_BUFFER, m->vbo);
-    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(Vertex)), data->vertices.data(),
+    gl_.bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertices.size() * sizeof(mesh::Vertex)), data->vertices.data(),
                    GL_STATIC_DRAW);
     gl_.genBuffers(1, &m->ibo);
     gl_.bindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
     gl_.bufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indices.size() * sizeof(std::uint32_t)),
                    data->indices.data(), GL_STATIC_DRAW);
     gl_.enableVertexAttribArray(0);
-    gl_.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    gl_.vertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(mesh::Vertex), reinterpret_cast<void*>(offsetof(mesh::Vertex, position)));
     gl_.enableVertexAttribArray(1);
-    gl_.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl_.vertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(mesh::Vertex), reinterpret_cast<void*>(offsetof(mesh::Vertex, normal)));
     gl_.enableVertexAttribArray(2);
-    gl_.vertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    gl_.vertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(mesh::Vertex), reinterpret_cast<void*>(offsetof(mesh::Vertex, uv)));
     gl_.bindVertexArray(0);
     m->count = static_cast<GLsizei>(data->indices.size());
     m->centre = (data->boundsMin + data->boundsMax) * 0.5f;

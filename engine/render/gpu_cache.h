@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "engine/core/resources.h"
+#include "engine/mesh/mesh.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_api.h"
-#include "engine/render/mesh_data.h"
 
 namespace engine::render {
 
@@ -44,7 +44,8 @@ class GpuCache {
   GpuCache(const GpuCache&) = delete;
   GpuCache& operator=(const GpuCache&) = delete;
 
-  // nullptr when the mesh cannot be had (reported once).
+  // The mesh a scene file names (engine/mesh/mesh.h), or nullptr when it cannot be had (reported
+  // once, in the words every component uses for that mesh).
   const GpuMesh* mesh(const std::string& name);
   // A texture file textures/NAME(.png|.jpg|.jpeg|.tga|.bmp) of the resource folder.
   const GpuTexture* texture(const std::string& name);

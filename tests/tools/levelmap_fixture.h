@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "engine/render/mesh_data.h"
+#include "engine/mesh/mesh.h"
 #include "tools/levelmap/builder.h"
 #include "tools/levelmap/level_map.h"
 
@@ -104,7 +104,7 @@ inline const std::string* file(const levelmap::Output& out, const std::string& r
 // Area of a mesh's triangles by the direction they face: "+x", "-x", "+y", "-y", "+z", "-z".
 inline std::map<std::string, double> areaByFacing(const std::string& objText) {
   std::string error;
-  auto mesh = engine::render::parseObj(objText, error);
+  auto mesh = engine::mesh::parseObj(objText, error);
   EXPECT_TRUE(mesh) << error;
   std::map<std::string, double> out;
   if (!mesh) return out;

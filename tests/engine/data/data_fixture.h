@@ -15,36 +15,11 @@
 #include "data_types.h"
 #include "engine/core/engine.h"
 #include "engine/data/scene_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace datatest {
 
-// A resource folder of its own for one test, removed with it.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("lamplight-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(root_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  void write(const std::string& relative, const std::string& content) const {
-    const auto path = root_ / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  engine::Resources resources() const { return engine::Resources(root_.string()); }
-  std::string root() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
+using testsupport::TempFolder;
 
 inline std::string fixtures(const std::string& folder) {
   return std::string(LAMPLIGHT_FIXTURES) + "/data/" + folder;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
+#include "engine/mesh/mesh.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
+#include "tests/support/temp_folder.h"
 
 using namespace physicstest;
 using engine::reflect::Registry;
@@ -41,7 +41,7 @@ TEST(SceneData, EveryColliderIsDeclaredByNameWithItsFields) {
     addByName(zone, "BoxCollider", {{"isTrigger", Value::of(true)}, {"enabled", Value::of(false)}});
     SceneObject& slab = s.createObject("Slab");
     slab.transform().position({0, 1, 8});
-    addByName(slab, "MeshCollider", {{"mesh", Value::of("Cube")}});
+    addByName(slab, "MeshCollider", {{"mesh", Value::of("box")}});
     SceneObject& player = s.createObject("Player");
     player.tag("Player");
     addByName(player, "CharacterController",
@@ -98,23 +98,20 @@ struct FolderWorld {
 };
 
 struct MeshFiles : ::testing::Test {
-  // One folder per test process: ctest runs the cases of this fixture side by side.
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("lamplight_physics_meshes_" + std::to_string(::getpid()) + "_" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  testsupport::TempFolder folder;
+  std::filesystem::path root = folder.root();
   void SetUp() override {
-    std::filesystem::create_directories(root / "models");
     // A 6 m wedge floor: a quad rising from y = 0 at z = 0 to y = 1 at z = 6, and a bad file.
-    std::ofstream(root / "models/wedge.obj") << "# wedge\nv -3 0 0\nv 3 0 0\nv 3 1 6\nv -3 1 6\nf 1 4 3 2\n";
-    std::ofstream(root / "models/broken.obj") << "v 0 0 0\nv 1 0 0\nf 1 2 7\n";
+    folder.write("models/wedge.obj", "# wedge\nv -3 0 0\nv 3 0 0\nv 3 1 6\nv -3 1 6\nf 1 4 3 2\n");
+    folder.write("models/broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n");
+    folder.write("models/line.obj", "v 0 0 0\nv 1 0 0\nv 2 0 0\nf 1 2 3\n");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
 };
 
 TEST_F(MeshFiles, ModelFileFromTheResourceFolderIsWalkable) {
   FolderWorld w(root);
   SceneObject& floor = w.scene().createObject("Wedge");
-  floor.addComponent<engine::physics::MeshCollider>()->mesh = "models/wedge.obj";
+  floor.addComponent<engine::physics::MeshCollider>()->mesh = "wedge";
   floor.getComponent<engine::physics::MeshCollider>()->refresh();
   auto& physics = engine::physics::world(w.engine);
   auto hit = physics.raycast({0, 5, 3}, {0, -1, 0}, 10);
@@ -128,11 +125,11 @@ TEST_F(MeshFiles, ControllerWalksMeshFloorsAndUpTheWedgeWithoutCatchingOnTriangl
   FolderWorld w(root);
   SceneObject& floor = w.scene().createObject("Floor");
   floor.transform().localScale({4, 1, 4});  // the 10 m plane made 40 m
-  floor.addComponent<engine::physics::MeshCollider>()->mesh = "Plane";
+  floor.addComponent<engine::physics::MeshCollider>()->mesh = "plane";
   floor.getComponent<engine::physics::MeshCollider>()->refresh();
   SceneObject& wedge = w.scene().createObject("Wedge");
   wedge.transform().position({0, 0.001f, 2});
-  wedge.addComponent<engine::physics::MeshCollider>()->mesh = "models/wedge.obj";
+  wedge.addComponent<engine::physics::MeshCollider>()->mesh = "wedge";
   wedge.getComponent<engine::physics::MeshCollider>()->refresh();
   SceneObject& player = w.scene().createObject("Player");
   player.transform().position({-1, 0.5f, -6});
@@ -157,13 +154,39 @@ TEST_F(MeshFiles, ControllerWalksMeshFloorsAndUpTheWedgeWithoutCatchingOnTriangl
   EXPECT_NEAR(p.y, (p.z - 2) / 6 + 0.08f, 0.05f);
 }
 
+TEST_F(MeshFiles, EveryPrimitiveCollidesWhereItIsDrawn) {
+  for (const std::string& name : engine::mesh::primitiveNames()) {
+    SCOPED_TRACE(name);
+    FolderWorld w(root);
+    SceneObject& o = w.scene().createObject("Primitive");
+    o.addComponent<engine::physics::MeshCollider>()->mesh = name;
+    auto& physics = engine::physics::world(w.engine);
+    ASSERT_EQ(physics.colliderCount(), 1);
+    // The drawn mesh's bounds say where a ray from above meets it (the quad stands upright and
+    // faces -Z, so it is met from in front); a little off the middle, away from a pole's point.
+    const engine::mesh::MeshData drawn = *engine::mesh::primitive(name);
+    const bool upright = name == "quad";
+    const glm::vec3 from = upright ? glm::vec3(0.01f, 0.013f, -5) : glm::vec3(0.01f, 5, 0.013f);
+    const glm::vec3 along = upright ? glm::vec3(0, 0, 1) : glm::vec3(0, -1, 0);
+    auto hit = physics.raycast(from, along, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, upright ? 5 + drawn.boundsMin.z : 5 - drawn.boundsMax.y, 0.01f);
+  }
+}
+
 TEST_F(MeshFiles, UnknownOrBrokenMeshIsAnErrorNamingTheObjectAndLeavesTheColliderOut) {
   struct Case {
     const char* mesh;
     const char* says;
   };
-  for (const Case c : {Case{"Cylinderr", "neither a primitive (Cube, Plane, Quad) nor a readable file"},
-                       Case{"models/broken.obj", "line 3: face index 7 names no vertex"}}) {
+  for (const Case c :
+       {Case{"Cylinderr",
+             "mesh \"Cylinderr\": no primitive of that name (box, plane, quad, cylinder, "
+             "sphere, capsule) and no model file models/Cylinderr.obj"},
+        Case{"broken",
+             "mesh \"broken\": models/broken.obj: line 3: a face names a vertex that does not "
+             "exist"},
+        Case{"line", "mesh \"line\": no triangle has an area"}}) {
     SCOPED_TRACE(c.mesh);
     FolderWorld w(root);
     engine::log::Capture log;

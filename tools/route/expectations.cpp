@@ -63,7 +63,7 @@ std::string expectationsText(const Expectations& e, const std::vector<std::strin
   for (const fs::path& r : e.resources) out << "resources " << r.generic_string() << "\n";
   out << "settings " << (e.settings.empty() ? std::string("new") : e.settings.generic_string())
       << "\n";
-  for (const std::string& line : e.log) out << "log " << quoted(line) << "\n";
+  for (const std::string& line : e.log) out << "log " << route::quoted(line) << "\n";
   out << "end " << e.end << "\n";
   return out.str();
 }

@@ -119,6 +119,9 @@ class RoutePlayer {
   // Called before the devices take in a frame's input: the steps that are due give theirs.
   void frame() {
     frame_ = engine_.time().frame;
+    // The route starts once the first scene has loaded (during frame 1, after that frame's
+    // input): before that there is nothing to see, and the input actions are not yet on.
+    if (!engine_.activeScene()) return;
     while (state_ == State::Playing && frame_ >= resume_) {
       if (next_ == route_.steps.size()) {
         emit("quit");

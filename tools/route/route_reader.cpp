@@ -131,7 +131,7 @@ class Words {
     const Token& t = take(("\"" + std::string(word) + "\"").c_str());
     if (t.quoted || t.text != word)
       throw BadStep{t.at, "expected \"" + std::string(word) + "\" after " + after + ", not " +
-                              inQuotes(t.text) + hint(t.text, {std::string(word)})};
+                              inQuotes(t.text)};
   }
   std::size_t position() const { return next_; }
   const std::vector<Token>& all() const { return tokens_; }

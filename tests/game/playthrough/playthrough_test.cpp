@@ -41,11 +41,13 @@ bool active(const nlohmann::json& dump, const std::string& path) {
 std::vector<std::string> complaints(const std::vector<LogLine>& lines) {
   std::vector<std::string> out;
   for (const LogLine& l : lines)
-    if (l.level != "info") out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
+    if (l.level != "info")
+      out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
   return out;
 }
 
-long long frameOf(const std::vector<LogLine>& lines, const std::string& message, std::size_t nth = 1) {
+long long frameOf(const std::vector<LogLine>& lines, const std::string& message,
+                  std::size_t nth = 1) {
   for (const LogLine& l : lines)
     if (l.message == message && --nth == 0) return l.frame;
   return -1;
@@ -124,7 +126,8 @@ TEST(Playthrough, BangunReadsItsNavigationMeshFromTheCommittedCache) {
   engine::log::Capture log;
   engine::log::setConsole(false);
   engine::data::SceneFiles files;
-  engine::Engine engine(engine::EngineOptions{resources.string(), (folder / "settings.json").string(), 0});
+  engine::Engine engine(
+      engine::EngineOptions{resources.string(), (folder / "settings.json").string(), 0});
   engine.setSceneSource(&files);
   lamplight::attachServices(engine, {1280, 720}, /*headless=*/true);
   engine.start("bangun");

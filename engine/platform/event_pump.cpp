@@ -93,7 +93,9 @@ void EventPump::syncScreen() {
 }
 
 void EventPump::applyPointerLock() {
-  const bool want = PointerLock::of(engine_).locked;
+  // With drags turned into touches the mouse plays the on-screen controls, the look pad
+  // included: a locked pointer would put every touch in the middle of the window.
+  const bool want = PointerLock::of(engine_).locked && !window_.options().mouseTouches;
   if (want == relative_ || window_.offscreen()) return;
   relative_ = SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
 }

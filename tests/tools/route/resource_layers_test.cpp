@@ -1,13 +1,13 @@
 // Resource folders laid together out of links: later files replace earlier ones, folders merge
 // entry by entry, a single file can be laid deep inside, and the folders laid stay untouched.
+#include "tools/route/resource_layers.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "tools/route/resource_layers.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ class Layers : public ::testing::Test {
 
 TEST_F(Layers, LaterFilesReplaceEarlierOnesAndFoldersMerge) {
   std::string error;
-  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+  ASSERT_TRUE(
+      lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
       << error;
   EXPECT_EQ(read("made/scenes/menu.json"), "fixture menu");
   EXPECT_EQ(read("made/scenes/peringatan.json"), "game notice");
@@ -67,10 +68,11 @@ TEST_F(Layers, LaterFilesReplaceEarlierOnesAndFoldersMerge) {
 
 TEST_F(Layers, AFileLaidDeepOpensTheFoldersAboveIt) {
   std::string error;
-  ASSERT_TRUE(lamplight::layResources(
-      dir_ / "made", {{dir_ / "game", {}}, {dir_ / "single.json", "scenes/publisher.json"},
-                      {dir_ / "single.json", "animation/deep/model.json"}},
-      error))
+  ASSERT_TRUE(lamplight::layResources(dir_ / "made",
+                                      {{dir_ / "game", {}},
+                                       {dir_ / "single.json", "scenes/publisher.json"},
+                                       {dir_ / "single.json", "animation/deep/model.json"}},
+                                      error))
       << error;
   EXPECT_EQ(read("made/scenes/publisher.json"), "one scene");
   EXPECT_EQ(read("made/scenes/menu.json"), "game menu");
@@ -80,7 +82,8 @@ TEST_F(Layers, AFileLaidDeepOpensTheFoldersAboveIt) {
 
 TEST_F(Layers, AMissingLayerIsNamed) {
   std::string error;
-  EXPECT_FALSE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "nowhere", {}}}, error));
+  EXPECT_FALSE(
+      lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "nowhere", {}}}, error));
   EXPECT_EQ(error, "\"" + (dir_ / "nowhere").string() + "\" does not exist");
   EXPECT_FALSE(lamplight::layResources(dir_ / "other", {{dir_ / "single.json", {}}}, error));
   EXPECT_EQ(error, "\"" + (dir_ / "single.json").string() + "\" is no folder");

@@ -89,4 +89,24 @@ TEST_F(Layers, AMissingLayerIsNamed) {
   EXPECT_EQ(error, "\"" + (dir_ / "single.json").string() + "\" is no folder");
 }
 
+// The navigation caches: a scene that builds its mesh writes its cache in the made folder and
+// leaves the game's cache alone; a fixture's scene that replaces the game's scene of that name
+// gets no cache of the game's (it would be stale for it).
+TEST_F(Layers, CachesWrittenInTheMadeFolderLeaveTheGamesAloneAndGoWithTheirScene) {
+  write("game/scenes/bangun.json", "game bangun");
+  write("game/navmesh/bangun.navmesh", "the game's mesh");
+  write("game/navmesh/menu.navmesh", "the game's menu mesh");
+  std::string error;
+  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+      << error;
+  EXPECT_FALSE(fs::is_symlink(dir_ / "made/navmesh"));
+  EXPECT_FALSE(fs::exists(dir_ / "made/navmesh/menu.navmesh")) << "the fixture's menu replaced the game's";
+  EXPECT_EQ(read("made/navmesh/bangun.navmesh"), "the game's mesh");
+  // As the cache writer does it: a file beside it, renamed over it.
+  write("made/navmesh/bangun.navmesh.tmp", "the fixture's mesh");
+  fs::rename(dir_ / "made/navmesh/bangun.navmesh.tmp", dir_ / "made/navmesh/bangun.navmesh");
+  EXPECT_EQ(read("made/navmesh/bangun.navmesh"), "the fixture's mesh");
+  EXPECT_EQ(read("game/navmesh/bangun.navmesh"), "the game's mesh");
+}
+
 }  // namespace

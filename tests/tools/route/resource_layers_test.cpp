@@ -97,10 +97,12 @@ TEST_F(Layers, CachesWrittenInTheMadeFolderLeaveTheGamesAloneAndGoWithTheirScene
   write("game/navmesh/bangun.navmesh", "the game's mesh");
   write("game/navmesh/menu.navmesh", "the game's menu mesh");
   std::string error;
-  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+  ASSERT_TRUE(
+      lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
       << error;
   EXPECT_FALSE(fs::is_symlink(dir_ / "made/navmesh"));
-  EXPECT_FALSE(fs::exists(dir_ / "made/navmesh/menu.navmesh")) << "the fixture's menu replaced the game's";
+  EXPECT_FALSE(fs::exists(dir_ / "made/navmesh/menu.navmesh"))
+      << "the fixture's menu replaced the game's";
   EXPECT_EQ(read("made/navmesh/bangun.navmesh"), "the game's mesh");
   // As the cache writer does it: a file beside it, renamed over it.
   write("made/navmesh/bangun.navmesh.tmp", "the fixture's mesh");

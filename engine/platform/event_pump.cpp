@@ -151,7 +151,9 @@ void EventPump::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      devices_.mouseMove({e.motion.xrel * sx, -e.motion.yrel * sy});
+      // With drags turned into touches the mouse's way is a finger's: it looks around on the
+      // look pad only, not also as mouse movement (and bringing it to a button turns nothing).
+      if (!mouseTouches) devices_.mouseMove({e.motion.xrel * sx, -e.motion.yrel * sy});
       if (!relative_) devices_.mouseAt({e.motion.x * sx, h - e.motion.y * sy});
       break;
     case SDL_MOUSEBUTTONDOWN:

@@ -95,8 +95,8 @@ void EventPump::syncScreen() {
 }
 
 void EventPump::applyPointerLock() {
-  // With drags turned into touches the mouse plays the on-screen controls, the look pad
-  // included: a locked pointer would put every touch in the middle of the window.
+  // With drags turned into touches the mouse stands in for a finger: it must reach the on-screen
+  // controls where it points, so it is never captured for mouse look (the look pad turns instead).
   const bool want = PointerLock::of(engine_).locked && !window_.options().mouseTouches;
   if (want == relative_ || window_.offscreen()) return;
   relative_ = SDL.SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
@@ -151,8 +151,8 @@ void EventPump::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      // With drags turned into touches the mouse's way is a finger's: it looks around on the
-      // look pad only, not also as mouse movement (and bringing it to a button turns nothing).
+      // With drags turned into touches, moving the mouse to a control is no mouse look: the
+      // drag arrives as a finger, which the look pad turns the view with.
       if (!mouseTouches) devices_.mouseMove({e.motion.xrel * sx, -e.motion.yrel * sy});
       if (!relative_) devices_.mouseAt({e.motion.x * sx, h - e.motion.y * sy});
       break;

@@ -1,17 +1,13 @@
 #include "tools/route/resource_layers.h"
 
-#include <algorithm>
-#include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace lamplight {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where the game keeps the navigation meshes it builds (engine::nav::NavService::cacheFile).
-const char* const cacheFolder = "navmesh";
 
 // A link to a folder that must take entries of its own becomes a folder of links to the
 // entries it showed.
@@ -46,10 +42,10 @@ void lay(const fs::path& from, const fs::path& to) {
     return;
   }
   if (!fs::exists(at)) {
-    fs::create_symlink(fs::absolute(from), to);
-    return;
-  }
-  if (fs::is_symlink(at) && fs::is_directory(to)) {
+    // A real folder of links, never a link to the folder: what a run writes into it (a
+    // navigation cache built anew) replaces a link here and never reaches the source.
+    fs::create_directory(to);
+  } else if (fs::is_symlink(at) && fs::is_directory(to)) {
     open(to);
   } else if (!fs::is_directory(at)) {
     fs::remove(to);  // a file gives way to a folder
@@ -58,16 +54,27 @@ void lay(const fs::path& from, const fs::path& to) {
   for (const auto& e : fs::directory_iterator(from)) lay(e.path(), to / e.path().filename());
 }
 
-// Notes `index` for every entry of `folder` with that extension whose file lies in `from`.
-void noteOrigins(const fs::path& folder, const std::string& extension, const fs::path& from,
-                 std::size_t index, std::map<std::string, std::size_t>& origin) {
-  if (!fs::is_directory(folder)) return;
-  const fs::path root = fs::canonical(from);
-  for (const auto& e : fs::directory_iterator(folder)) {
-    if (e.path().extension() != extension || !fs::exists(e.path())) continue;
-    const fs::path target = fs::canonical(e.path());
-    const auto [end, _] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-    if (end == root.end()) origin[e.path().stem().string()] = index;
+// The scenes a layer lays, by name: its scenes/NAME.json.
+std::vector<std::string> scenesOf(const ResourceLayer& layer) {
+  std::vector<std::string> names;
+  const fs::path scenes = layer.at.empty() ? layer.from / "scenes" : layer.from;
+  const fs::path at = layer.at.empty() ? fs::path("scenes") : layer.at;
+  if (at == "scenes" && fs::is_directory(scenes)) {
+    for (const auto& e : fs::directory_iterator(scenes))
+      if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  } else if (at.parent_path() == "scenes" && at.extension() == ".json") {
+    names.push_back(at.stem().string());
+  }
+  return names;
+}
+
+// A scene laid over another is another scene: the navigation cache of the one it replaces is
+// dropped (unless the layer brings one of its own), so that its mesh is built for it.
+void dropReplacedCaches(const fs::path& into, const ResourceLayer& layer) {
+  for (const std::string& name : scenesOf(layer)) {
+    const fs::path cache = into / "navmesh" / (name + ".navmesh");
+    if (layer.at.empty() && fs::exists(layer.from / "navmesh" / (name + ".navmesh"))) continue;
+    if (fs::is_symlink(fs::symlink_status(cache))) fs::remove(cache);
   }
 }
 
@@ -77,10 +84,7 @@ bool layResources(const fs::path& into, const std::vector<ResourceLayer>& layers
                   std::string& error) {
   try {
     fs::create_directories(into);
-    // Which layer each scene and each cache came from, by name.
-    std::map<std::string, std::size_t> sceneLayer, cacheLayer;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      const ResourceLayer& layer = layers[i];
+    for (const ResourceLayer& layer : layers) {
       if (!fs::exists(layer.from)) {
         error = "\"" + layer.from.string() + "\" does not exist";
         return false;
@@ -90,25 +94,14 @@ bool layResources(const fs::path& into, const std::vector<ResourceLayer>& layers
           error = "\"" + layer.from.string() + "\" is no folder";
           return false;
         }
+        if (&layer != &layers.front()) dropReplacedCaches(into, layer);
         for (const auto& e : fs::directory_iterator(layer.from))
           lay(e.path(), into / e.path().filename());
       } else {
+        dropReplacedCaches(into, layer);
         prepare(into, layer.at.parent_path());
         lay(layer.from, into / layer.at);
       }
-      noteOrigins(into / "scenes", ".json", layer.from, i, sceneLayer);
-      noteOrigins(into / cacheFolder, ".navmesh", layer.from, i, cacheLayer);
-    }
-    // The game writes its navigation caches: with a folder of its own (of links), a scene that
-    // builds its mesh replaces a link, and never the cache file of the folder laid. A cache
-    // belongs to its scene: where a later layer's scene of that name replaced the scene, the
-    // cache goes, and the scene builds a mesh of its own.
-    const fs::path caches = into / cacheFolder;
-    if (fs::is_symlink(fs::symlink_status(caches)) && fs::is_directory(caches)) open(caches);
-    for (const auto& [name, layer] : cacheLayer) {
-      auto scene = sceneLayer.find(name);
-      if (scene != sceneLayer.end() && scene->second > layer)
-        fs::remove(caches / (name + ".navmesh"));
     }
     return true;
   } catch (const fs::filesystem_error& e) {

@@ -43,7 +43,7 @@ class Folder {
     fs::remove_all(root_);
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
     fs::create_directories(root_ / "res/scenes");
-    // Not the navigation caches: the stand-ins build and write their own.
+    // Not the navigation caches: the stand-in levels' meshes must not be written into the assets.
     for (const auto& e : fs::directory_iterator(assets))
       if (e.path().filename() != "scenes" && e.path().filename() != "navmesh")
         fs::create_symlink(e.path(), root_ / "res" / e.path().filename());

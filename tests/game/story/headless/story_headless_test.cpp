@@ -42,8 +42,8 @@ class StoryRun : public ::testing::Test {
     const fs::path res = dir_ / "resources";
     fs::create_directories(res);
     // Folders the fixture adds to are merged file by file; the others are the game's own, but
-    // for the navigation caches: the fixture's scenes build and write their own, which must not
-    // replace the game's caches of scenes of the same name.
+    // for the navigation caches: the fixture's scenes build their own, which must not be written
+    // into the assets.
     const std::vector<std::string> merged = {"scenes", "animation", "audio", "timelines"};
     for (const auto& e : fs::directory_iterator(assets))
       if (std::find(merged.begin(), merged.end(), e.path().filename()) == merged.end() &&

@@ -1,9 +1,11 @@
 // Reading a translation table of 10,000 lines, the size of a fully translated game with room to
 // spare, and loading it into the registry's dictionary as start-up does. The target is under 3 ms
-// for the whole table, parsed and loaded.
+// for the whole table, parsed and loaded. Then the check of every entry for a translation (its
+// value read as characters for white space).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "translator/translation_dictionary.h"
 #include "translator/translator_entry.h"
@@ -66,5 +68,26 @@ void BM_LookupText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(dictionary.translate(source));
 }
 BENCHMARK(BM_LookupText);
+
+// Values as translators leave them: most translated, some blank with spaces and ideographic or
+// no-break spaces, many in scripts beyond ASCII.
+void BM_HasTranslation(benchmark::State& state) {
+  std::vector<AdTranslator::TranslatorEntry> entries;
+  const char* values[] = {"You must find side dish number 3",
+                          "   \t  ",
+                          "\xE3\x80\x80\xC2\xA0 \xE2\x80\x83",
+                          "\xE4\xBD\xA0\xE5\xBF\x85\xE9\xA1\xBB\xE6\x89\xBE\xE5\x88\xB0\xE9\x85\x8D\xE8\x8F\x9C",
+                          "\xE3\x80\x80\xE3\x80\x80 \xD0\x9D\xD0\xB0\xD0\xB9\xD0\xB4\xD0\xB8"};
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i)
+    entries.emplace_back("kunci " + std::to_string(i), values[i % 5]);
+  std::size_t translated = 0;
+  for (auto _ : state) {
+    translated = 0;
+    for (const AdTranslator::TranslatorEntry& entry : entries) translated += entry.HasTranslation();
+    benchmark::DoNotOptimize(translated);
+  }
+  state.counters["translated"] = static_cast<double>(translated);
+}
+BENCHMARK(BM_HasTranslation)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

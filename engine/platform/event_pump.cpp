@@ -189,6 +189,7 @@ void EventPump::handle(const SDL_Event& e) {
         controller_ = nullptr;
         controllerId_ = -1;
         devices_.stick({0, 0});  // a pulled controller must not keep the player walking
+        devices_.rightStick({0, 0});  // nor turning
       }
       break;
     case SDL_CONTROLLERAXISMOTION: {
@@ -197,6 +198,10 @@ void EventPump::handle(const SDL_Event& e) {
         glm::vec2 v{axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
                     -axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY))};
         devices_.stick(v);
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        glm::vec2 v{axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)),
+                    -axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY))};
+        devices_.rightStick(v);
       } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const int i = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
         const PadButton b = i == 0 ? PadButton::LeftTrigger : PadButton::RightTrigger;

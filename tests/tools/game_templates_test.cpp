@@ -13,6 +13,7 @@
 #include "engine/data/scene_files.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "levelmap_fixture.h"
@@ -247,6 +248,26 @@ TEST_F(GameTemplates, PartsSitWhereTheStoryLooksForThem) {
     EXPECT_NE(o.getComponent<Collider>(), nullptr);
     EXPECT_EQ(o.layer(), 0);
   }
+}
+
+// The map sets dishes on a shelf's middle board, inside the shelf's box: the interaction ray
+// (the Default layer) must meet the dish there, while the body still stops at the shelf.
+TEST_F(GameTemplates, ADishOnAShelfIsWhatTheRayMeets) {
+  SceneObject& shelf = make("rak");
+  SceneObject& dish = make("lauk_telur");
+  dish.transform().position({0, 1.0f, 0});
+  frame();
+  auto* physics = engine_->service<engine::physics::Physics>();
+  ASSERT_NE(physics, nullptr);
+  const auto hit = physics->raycast({0, 1.3f, 1.2f}, glm::normalize(glm::vec3{0, -0.22f, -1}), 3,
+                                    engine::LayerMask(1));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &dish);
+  // Any layer: what a character controller or a sight ray would meet first is the shelf.
+  const auto body = physics->raycast({0, 1.3f, 1.2f}, glm::normalize(glm::vec3{0, -0.22f, -1}), 3,
+                                     engine::allLayers);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(body->object, &shelf);
 }
 
 }  // namespace

@@ -233,6 +233,25 @@ def bell():
     return out
 
 
+def dentang():
+    """A big clock striking twice: a low bell with its inharmonic partials, ringing out; 2.2 s."""
+    out = silence(2.2)
+    partials = ((1.0, 1.0, 2.2), (2.0, 0.5, 3.0), (2.76, 0.32, 4.2), (5.4, 0.12, 7.0))
+    for at in (0.0, 1.1):
+        n = int((2.2 - at) * RATE)
+        stroke = []
+        for i in range(n):
+            t = i / RATE
+            x = sum(g * math.exp(-r * t) * math.sin(2 * math.pi * 196 * k * t) for k, g, r in partials)
+            stroke.append(min(1.0, i / 40.0) * x * 0.5)
+        add(out, stroke, at)
+    n = len(out)
+    tail = int(0.05 * RATE)
+    for i in range(tail):
+        out[n - tail + i] *= 1 - i / tail
+    return out
+
+
 CLIPS = {
     "typing": typing_click,
     "switch_click": switch_click,
@@ -249,6 +268,7 @@ CLIPS = {
     "ketuk": knocking,
     "pukul": blow,
     "lonceng": bell,
+    "dentang": dentang,
 }
 
 

@@ -43,8 +43,9 @@ class Folder {
     fs::remove_all(root_);
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
     fs::create_directories(root_ / "res/scenes");
+    // Not the navigation caches: the stand-in levels' meshes must not be written into the assets.
     for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes")
+      if (e.path().filename() != "scenes" && e.path().filename() != "navmesh")
         fs::create_symlink(e.path(), root_ / "res" / e.path().filename());
     for (const fs::path& folder : {assets / "scenes", fs::path(LAMPLIGHT_FIXTURES "/flow/scenes")})
       for (const auto& e : fs::directory_iterator(folder)) {

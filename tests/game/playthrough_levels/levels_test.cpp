@@ -148,6 +148,23 @@ TEST(Levels, TheContinueButtonAfterTheCheckpointGoesOnInTheLabyrinth) {
   EXPECT_EQ(run.endScene, "labirin");
 }
 
+TEST(Levels, TheWholeStoryFromTheMenuToTheClockEndingAndBack) {
+  GameFolder folder("levels-cerita");
+  const auto run = replay(folder, scripts / "cerita.script");
+  ASSERT_TRUE(playedAsRecorded(run)) << run.outcome.log;
+  const auto lines = run.outcome.lines();
+  EXPECT_EQ(complaints(lines), std::vector<std::string>{});
+  // The menu twice: at the start and at the end, without a checkpoint (the labyrinth was never
+  // reached); the notice, the first night and the second in between, in that order.
+  EXPECT_EQ(count(lines, "bisa lanjut: False"), 2);
+  EXPECT_TRUE(lamplight::testing::showsInOrder(
+      lines, {"bisa lanjut: False", "scene pindah ke peringatan", "alarm bunyi..",
+              "semua lauk berhasil didapatkan!", "katsin troktrok mulai..", "liat jam!",
+              "katsin ending dimulai..", "bisa lanjut: False"}));
+  EXPECT_EQ(count(lines, "kamu ditangkap: Trok"), 0);
+  EXPECT_EQ(run.endScene, "menu");
+}
+
 TEST(Levels, TheSameScriptAndSeedGiveTheSameLogByteForByte) {
   GameFolder folder("levels-twice");
   // The same folder and file names: the log names the settings file it keeps.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -64,6 +65,29 @@ std::vector<long long> keyFrames(const fs::path& script, const std::string& key)
       out.push_back(static_cast<long long>(std::stod(time) * 60 + 1.5));  // frame 1 starts at 0
   }
   return out;
+}
+
+// The dream's dialog starts on the scene's first frame; its first line is typed in the language
+// of the launch all the same.
+TEST(Levels, TheDreamsFirstLineReadsInTheLanguageOfTheLaunch) {
+  GameFolder folder("levels-bahasa");
+  std::ofstream(folder / "line.script") << "at 3 dump line.json\nat 3 quit\n";
+  for (const auto& [language, line] : std::vector<std::pair<std::string, std::string>>{
+           {"en", "Huh... huh... just a dream?"}, {"id", "Hah... hah... cuma mimpi?"}}) {
+    SCOPED_TRACE(language);
+    const auto run = folder.run({"--headless", "--scene", "kamar", "--script", (folder / "line.script").string(),
+                                 "--language", language, "--settings", "settings.json", "--log", "game.log"},
+                                "game.log", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json dump = nlohmann::json::parse(readFile(folder / "line.json"));
+    const nlohmann::json* text = object(dump, "DialogPanel/Panel/Text");
+    ASSERT_NE(text, nullptr);
+    for (const auto& c : (*text)["components"]) {
+      if (c["type"] == "RichLabel") {
+        EXPECT_EQ(c["properties"]["text"], line);
+      }
+    }
+  }
 }
 
 TEST(Levels, TheSecondWakingToTheClockAndBackToTheMenu) {

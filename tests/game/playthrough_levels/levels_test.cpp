@@ -38,7 +38,8 @@ bool active(const nlohmann::json& dump, const std::string& path) {
 std::vector<std::string> complaints(const std::vector<LogLine>& lines) {
   std::vector<std::string> out;
   for (const LogLine& l : lines)
-    if (l.level != "info") out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
+    if (l.level != "info")
+      out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
   return out;
 }
 
@@ -75,9 +76,10 @@ TEST(Levels, TheDreamsFirstLineReadsInTheLanguageOfTheLaunch) {
   for (const auto& [language, line] : std::vector<std::pair<std::string, std::string>>{
            {"en", "Huh... huh... just a dream?"}, {"id", "Hah... hah... cuma mimpi?"}}) {
     SCOPED_TRACE(language);
-    const auto run = folder.run({"--headless", "--scene", "kamar", "--script", (folder / "line.script").string(),
-                                 "--language", language, "--settings", "settings.json", "--log", "game.log"},
-                                "game.log", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    const auto run =
+        folder.run({"--headless", "--scene", "kamar", "--script", (folder / "line.script").string(),
+                    "--language", language, "--settings", "settings.json", "--log", "game.log"},
+                   "game.log", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json dump = nlohmann::json::parse(readFile(folder / "line.json"));
     const nlohmann::json* text = object(dump, "DialogPanel/Panel/Text");

@@ -61,7 +61,8 @@ inline std::vector<LogLine> logLines(const std::string& log) {
     const auto a = text.find('\t');
     const auto b = text.find('\t', a + 1);
     if (a == std::string::npos || b == std::string::npos) continue;
-    out.push_back({std::stoll(text.substr(0, a)), text.substr(a + 1, b - a - 1), text.substr(b + 1)});
+    out.push_back(
+        {std::stoll(text.substr(0, a)), text.substr(a + 1, b - a - 1), text.substr(b + 1)});
   }
   return out;
 }
@@ -95,7 +96,8 @@ class GameFolder {
 
   // Makes `name` in the folder a resource folder: the game's assets with `layers` laid over
   // them (see layResources); returns its path.
-  fs::path resources(const std::vector<ResourceLayer>& layers, const std::string& name = "resources") const {
+  fs::path resources(const std::vector<ResourceLayer>& layers,
+                     const std::string& name = "resources") const {
     std::vector<ResourceLayer> all = {{gameAssets, {}}};
     all.insert(all.end(), layers.begin(), layers.end());
     return layFolders(all, name);
@@ -105,7 +107,8 @@ class GameFolder {
     std::string error;
     const fs::path at = dir_ / name;
     fs::remove_all(at);
-    if (!layResources(at, layers, error)) ADD_FAILURE() << "the resource folder cannot be made: " << error;
+    if (!layResources(at, layers, error))
+      ADD_FAILURE() << "the resource folder cannot be made: " << error;
     return at;
   }
 
@@ -114,7 +117,8 @@ class GameFolder {
   // `logName` in the folder when one is given.
   Outcome run(const std::vector<std::string>& args, const std::string& logName = "game.log",
               const std::string& env = "") const {
-    std::string command = "cd " + shellQuoted(dir_.string()) + " && " + env + " " + shellQuoted(LAMPLIGHT_EXE);
+    std::string command =
+        "cd " + shellQuoted(dir_.string()) + " && " + env + " " + shellQuoted(LAMPLIGHT_EXE);
     for (const std::string& a : args) command += " " + shellQuoted(a);
     command += " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
@@ -141,8 +145,8 @@ inline ::testing::AssertionResult showsInOrder(const std::vector<LogLine>& lines
     if (at == lines.size())
       return ::testing::AssertionFailure()
              << "the log has no line \"" << messages[m] << "\""
-             << (m ? " after \"" + messages[m - 1] + "\"" : std::string())
-             << " (expected line " << m + 1 << " of " << messages.size() << ")";
+             << (m ? " after \"" + messages[m - 1] + "\"" : std::string()) << " (expected line "
+             << m + 1 << " of " << messages.size() << ")";
     ++at;
   }
   return ::testing::AssertionSuccess();
@@ -190,11 +194,25 @@ inline Replay replay(const GameFolder& folder, const fs::path& script,
   const std::string dump = tag + "-end.json";
   std::ofstream(played, std::ios::binary) << text << "at " << last << " dump " << dump << "\n";
 
-  r.outcome = folder.run({"--headless", "--script", played.string(), "--scene", e->scene, "--fps",
-                          std::to_string(e->fps), "--seed", std::to_string(e->seed), "--size",
-                          std::to_string(e->width) + "x" + std::to_string(e->height), "--resources",
-                          resources.string(), "--settings", settings, "--log", logName},
-                         logName, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  std::vector<std::string> args = {"--headless",
+                                   "--script",
+                                   played.string(),
+                                   "--scene",
+                                   e->scene,
+                                   "--fps",
+                                   std::to_string(e->fps),
+                                   "--seed",
+                                   std::to_string(e->seed),
+                                   "--size",
+                                   std::to_string(e->width) + "x" + std::to_string(e->height),
+                                   "--resources",
+                                   resources.string(),
+                                   "--settings",
+                                   settings,
+                                   "--log",
+                                   logName};
+  if (!e->language.empty()) args.insert(args.end(), {"--language", e->language});
+  r.outcome = folder.run(args, logName, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   const nlohmann::json state = nlohmann::json::parse(readFile(folder / dump), nullptr, false);
   if (state.is_object() && state.contains("scenes") && !state["scenes"].empty())
     r.endScene = state["scenes"][0].value("name", "");
@@ -205,8 +223,8 @@ inline Replay replay(const GameFolder& folder, const fs::path& script,
 // scene.
 inline ::testing::AssertionResult playedAsRecorded(const Replay& r) {
   if (r.outcome.status != 0)
-    return ::testing::AssertionFailure() << "the replay exited with " << r.outcome.status << ": "
-                                         << r.outcome.err;
+    return ::testing::AssertionFailure()
+           << "the replay exited with " << r.outcome.status << ": " << r.outcome.err;
   if (auto shown = showsInOrder(r.outcome.lines(), r.expected.log); !shown) return shown;
   if (r.endScene != r.expected.end)
     return ::testing::AssertionFailure() << "the replay ended in the scene \"" << r.endScene

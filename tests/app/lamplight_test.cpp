@@ -45,7 +45,8 @@ class Lamplight : public ::testing::Test {
     return run(all, logName);
   }
 
-  GameFolder folder_{std::string("app-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  GameFolder folder_{std::string("app-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
   const fs::path& dir_ = folder_.dir();
 };
 

@@ -63,6 +63,7 @@ std::string expectationsText(const Expectations& e, const std::vector<std::strin
   for (const fs::path& r : e.resources) out << "resources " << r.generic_string() << "\n";
   out << "settings " << (e.settings.empty() ? std::string("new") : e.settings.generic_string())
       << "\n";
+  if (!e.language.empty()) out << "language " << e.language << "\n";
   for (const std::string& line : e.log) out << "log " << route::quoted(line) << "\n";
   out << "end " << e.end << "\n";
   return out.str();
@@ -88,20 +89,24 @@ std::optional<Expectations> readExpectations(const fs::path& file, std::string& 
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     const std::size_t space = line.find(' ', start);
-    const std::string word = line.substr(start, space == std::string::npos ? std::string::npos : space - start);
+    const std::string word =
+        line.substr(start, space == std::string::npos ? std::string::npos : space - start);
     std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     auto whole = [&](long long low, long long high, long long& v) {
       auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-      return !rest.empty() && ec == std::errc() && p == rest.data() + rest.size() && v >= low && v <= high;
+      return !rest.empty() && ec == std::errc() && p == rest.data() + rest.size() && v >= low &&
+             v <= high;
     };
     long long v = 0;
     if (word == "scene") {
       e.scene = rest;
     } else if (word == "fps") {
-      if (!whole(1, 1000, v)) return bad("fps must be a whole number from 1 to 1000, not \"" + rest + "\"");
+      if (!whole(1, 1000, v))
+        return bad("fps must be a whole number from 1 to 1000, not \"" + rest + "\"");
       e.fps = static_cast<int>(v);
     } else if (word == "seed") {
-      if (!whole(0, 4294967295LL, v)) return bad("the seed must be a whole number, not \"" + rest + "\"");
+      if (!whole(0, 4294967295LL, v))
+        return bad("the seed must be a whole number, not \"" + rest + "\"");
       e.seed = static_cast<std::uint32_t>(v);
     } else if (word == "size") {
       const std::size_t x = rest.find('x');
@@ -117,6 +122,8 @@ std::optional<Expectations> readExpectations(const fs::path& file, std::string& 
       e.resources.push_back((folder / rest).lexically_normal());
     } else if (word == "settings") {
       e.settings = rest == "new" ? fs::path() : (folder / rest).lexically_normal();
+    } else if (word == "language") {
+      e.language = rest;
     } else if (word == "log") {
       std::size_t pos = 0;
       std::string problem;
@@ -129,7 +136,8 @@ std::optional<Expectations> readExpectations(const fs::path& file, std::string& 
       e.end = rest;
       ended = true;
     } else {
-      return bad("unknown entry \"" + word + "\" (scene, fps, seed, size, resources, settings, log, end)");
+      return bad("unknown entry \"" + word +
+                 "\" (scene, fps, seed, size, resources, settings, language, log, end)");
     }
   }
   if (!ended) {

@@ -7,6 +7,7 @@
 //   resources DIR       a resource folder, relative to this file; later ones are laid over
 //                       earlier ones (layResources)
 //   settings new|FILE   a new settings store, or a copy of FILE (relative to this file)
+//   language CODE       the language of the launch (--language); none: the settings' choice
 //   log "TEXT"          a log line the replay must show, after the ones listed before it
 //   end NAME            the scene the run ends in
 // Texts in double quotes escape \" \\ \n and \t, as route files do.
@@ -29,6 +30,7 @@ struct Expectations {
   int height = 1080;
   std::vector<std::filesystem::path> resources;  // as written; absolute once read
   std::filesystem::path settings;                // "" : a new store
+  std::string language;                          // "" : the settings store's choice
   std::vector<std::string> log;
   std::string end;
 };

@@ -95,6 +95,7 @@ std::string scriptHeader(const Route& route, const fs::path& routeFile, const fs
   if (r.fps != 60) h << " --fps " << r.fps;
   if (r.seed != 0) h << " --seed " << r.seed;
   if (r.width != 1920 || r.height != 1080) h << " --size " << r.width << "x" << r.height;
+  if (!r.language.empty()) h << " --language " << r.language;
   h << "\n#     --resources " << (layers.size() == 1 ? shown(layers.front()) : "RESOURCES")
     << " --settings " << (settings.empty() ? "NEW" : "COPY") << "\n";
   if (layers.size() > 1) {
@@ -168,7 +169,9 @@ int play(const std::string& file, const Options& o) {
   options.settings = store.string();
   options.screenshots = o.screenshots;
   if (!o.quiet && !o.check)
-    options.progress = [&file](const std::string& line) { std::cout << file << ":" << line << "\n"; };
+    options.progress = [&file](const std::string& line) {
+      std::cout << file << ":" << line << "\n";
+    };
   if (!o.log.empty()) {
     std::string error;
     if (!engine::log::openFile(o.log, &error)) {
@@ -186,16 +189,19 @@ int play(const std::string& file, const Options& o) {
     if (e.level != engine::log::Level::Info && ++troubles <= 20)
       std::cerr << file << ": the game logged in frame " << e.frame << ": "
                 << engine::log::levelName(e.level) << ": " << e.message << "\n";
-  if (troubles > 20) std::cerr << file << ": ... and " << troubles - 20 << " more warnings and errors\n";
+  if (troubles > 20)
+    std::cerr << file << ": ... and " << troubles - 20 << " more warnings and errors\n";
   if (!recording.failure.empty()) {
     std::cerr << recording.failure << "\n";
     return 3;
   }
 
   const bool defaultOutput = o.output.empty();
-  const fs::path script = defaultOutput ? fs::path(file).replace_extension(".script") : fs::path(o.output);
+  const fs::path script =
+      defaultOutput ? fs::path(file).replace_extension(".script") : fs::path(o.output);
   const fs::path expect = fs::path(script).replace_extension(".expect");
-  std::string scriptText = scriptHeader(*route, file, script, expect, layers, settings, defaultOutput);
+  std::string scriptText =
+      scriptHeader(*route, file, script, expect, layers, settings, defaultOutput);
   for (const std::string& line : recording.lines) scriptText += line + "\n";
 
   Expectations e;
@@ -204,6 +210,7 @@ int play(const std::string& file, const Options& o) {
   e.seed = route->settings.seed;
   e.width = route->settings.width;
   e.height = route->settings.height;
+  e.language = route->settings.language;
   const fs::path expectFolder = fs::absolute(expect).parent_path();
   for (const fs::path& l : layers) e.resources.push_back(fromFolder(l, expectFolder));
   if (!settings.empty()) e.settings = fromFolder(settings, expectFolder);
@@ -217,7 +224,8 @@ int play(const std::string& file, const Options& o) {
 
   if (o.check) {
     int status = 0;
-    for (const auto& [path, wanted] : {std::pair{script, scriptText}, std::pair{expect, expectText}}) {
+    for (const auto& [path, wanted] :
+         {std::pair{script, scriptText}, std::pair{expect, expectText}}) {
       const auto committed = readFile(path);
       if (committed == wanted) continue;
       std::cerr << file << ": " << path.string()
@@ -230,19 +238,22 @@ int play(const std::string& file, const Options& o) {
           const bool moreB = static_cast<bool>(std::getline(b, y));
           if (!moreA && !moreB) break;
           if (moreA != moreB || x != y) {
-            std::cerr << "  line " << line << ": committed " << (moreA ? "\"" + x + "\"" : "(nothing)")
-                      << ", now " << (moreB ? "\"" + y + "\"" : "(nothing)") << "\n";
+            std::cerr << "  line " << line << ": committed "
+                      << (moreA ? "\"" + x + "\"" : "(nothing)") << ", now "
+                      << (moreB ? "\"" + y + "\"" : "(nothing)") << "\n";
             break;
           }
         }
       }
       status = 1;
     }
-    if (status) std::cerr << file << ": run lamplight-route " << file << " and commit the outputs\n";
+    if (status)
+      std::cerr << file << ": run lamplight-route " << file << " and commit the outputs\n";
     return status;
   }
 
-  for (const auto& [path, content] : {std::pair{script, scriptText}, std::pair{expect, expectText}}) {
+  for (const auto& [path, content] :
+       {std::pair{script, scriptText}, std::pair{expect, expectText}}) {
     std::error_code ec;
     if (fs::path folder = fs::absolute(path).parent_path(); !fs::exists(folder))
       fs::create_directories(folder, ec);
@@ -253,10 +264,9 @@ int play(const std::string& file, const Options& o) {
       return 2;
     }
   }
-  std::cout << file << ": " << recording.lines.size() << " script lines over "
-            << recording.frames << " frames, " << recording.expected.size()
-            << " expected log lines, ends in \"" << recording.endScene << "\": " << script.string()
-            << ", " << expect.string() << "\n";
+  std::cout << file << ": " << recording.lines.size() << " script lines over " << recording.frames
+            << " frames, " << recording.expected.size() << " expected log lines, ends in \""
+            << recording.endScene << "\": " << script.string() << ", " << expect.string() << "\n";
   return 0;
 }
 
@@ -268,11 +278,13 @@ int main(int argc, char** argv) {
       "that plays it again, with its expectations (docs/playthroughs.md)"};
   Options o;
   app.add_option("routes", o.routes, "Route files (NAME.route)")->required();
-  app.add_option("-o,--output", o.output,
-                 "The input script to write (default: the route's file with .script); one route only");
-  app.add_flag("--check", o.check,
-               "Write nothing; exit 1 when a route's committed script or expectations differ from what "
-               "it plays now");
+  app.add_option(
+      "-o,--output", o.output,
+      "The input script to write (default: the route's file with .script); one route only");
+  app.add_flag(
+      "--check", o.check,
+      "Write nothing; exit 1 when a route's committed script or expectations differ from what "
+      "it plays now");
   app.add_option("--log", o.log, "Write the recorded run's log to FILE, as lamplight --log does");
   app.add_flag("--screenshots", o.screenshots,
                "Take the route's screenshots while recording (replays always take them)");

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/services.h"
+#include "app/translation_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_files.h"
@@ -64,9 +65,7 @@ float horizontal(const glm::vec3& a, const glm::vec3& b) {
 // Forward is +Z and right +X: a yaw turns +Z towards +X.
 float yawOf(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
 // Down is a positive pitch, as the look counts it.
-float pitchOf(const glm::vec3& v) {
-  return glm::degrees(-std::atan2(v.y, std::hypot(v.x, v.z)));
-}
+float pitchOf(const glm::vec3& v) { return glm::degrees(-std::atan2(v.y, std::hypot(v.x, v.z))); }
 float wrapDegrees(float a) {
   while (a > 180) a -= 360;
   while (a < -180) a += 360;
@@ -97,9 +96,11 @@ std::string timeOfFrame(long long frame, int fps) {
   const double previous = static_cast<double>(frame - 2) / fps;
   for (int places = 0; places <= 9; ++places) {
     const double scale = std::pow(10.0, places);
-    const std::string text = decimal(std::floor((start + runnerSlack * 0.8) * scale) / scale, places);
+    const std::string text =
+        decimal(std::floor((start + runnerSlack * 0.8) * scale) / scale, places);
     const double parsed = std::strtod(text.c_str(), nullptr);
-    if (parsed <= start + runnerSlack && (frame == 1 || parsed > previous + runnerSlack)) return text;
+    if (parsed <= start + runnerSlack && (frame == 1 || parsed > previous + runnerSlack))
+      return text;
   }
   return fmt::format("{:.9f}", start);
 }
@@ -139,6 +140,9 @@ class RoutePlayer {
         done = advance(s);
       } catch (const Failure& f) {
         fail(s, f.message);
+        return;
+      } catch (const std::exception& e) {
+        fail(s, std::string("the recorder failed: ") + e.what());
         return;
       }
       if (!done) return;
@@ -186,12 +190,15 @@ class RoutePlayer {
     const std::string time = timeOfFrame(frame_, fps_);
     const std::string line = fmt::format("at {:<8} {}", time, command);
     std::vector<std::string> errors;
-    engine::platform::InputScript parsed = engine::platform::InputScript::parse(line, "route", errors);
+    engine::platform::InputScript parsed =
+        engine::platform::InputScript::parse(line, "route", errors);
     if (!errors.empty() || parsed.commands().size() != 1)
       throw std::logic_error("the recorder wrote a line the input script refuses: " + line);
     commands_.push_back(parsed.commands().front());
     runner_.runCommand(commands_.back());
     out_.lines.push_back(line);
+    // What a replay ends in: the running scene when its last line runs.
+    out_.endScene = sceneName();
     if (!input) return;
     lastInput_ = frame_;
     const engine::platform::ScriptCommand& c = commands_.back();
@@ -250,7 +257,8 @@ class RoutePlayer {
   std::string missing(const std::string& name) const {
     std::vector<std::string> names;
     for (engine::Scene* scene : scenes())
-      for (const auto& o : scene->objects()) names.push_back(name.find('/') != std::string::npos ? o->path() : o->name());
+      for (const auto& o : scene->objects())
+        names.push_back(name.find('/') != std::string::npos ? o->path() : o->name());
     const std::string near = engine::reflect::nearestName(name, names);
     return "no scene object \"" + name + "\" in the scene \"" + sceneName() + "\"" +
            (near.empty() ? "" : " (did you mean \"" + near + "\"?)");
@@ -304,8 +312,9 @@ class RoutePlayer {
       case Kind::ExpectLog:
         if (!findLog(s.target))
           throw Failure{"the log has no line " + route::quoted(s.target) + " since " +
-                        (out_.expected.empty() ? std::string("the start")
-                                               : "the line " + route::quoted(out_.expected.back()))};
+                        (out_.expected.empty()
+                             ? std::string("the start")
+                             : "the line " + route::quoted(out_.expected.back()))};
         return true;
     }
     return true;
@@ -349,7 +358,8 @@ class RoutePlayer {
     if (!engine_.activeScene()) return false;
     engine::SceneObject& goalObject = target(s);
     playermove* body = engine_.find<playermove>();
-    if (!body) throw Failure{"no player walks in the scene \"" + sceneName() + "\" (no active playermove)"};
+    if (!body)
+      throw Failure{"no player walks in the scene \"" + sceneName() + "\" (no active playermove)"};
     const float within = static_cast<float>(s.within > 0 ? s.within : defaultWithin);
     const glm::vec3 at = body->transform().position();
     const glm::vec3 goal = goalObject.transform().position();
@@ -368,12 +378,14 @@ class RoutePlayer {
     if (!nav->nearestPoint(at, playerReach, meshHeight, from))
       throw Failure{"the player stands off the navigation mesh"};
     if (!nav->nearestPoint(goal, within, meshHeight, to))
-      throw Failure{"\"" + s.target + "\" at " + point(goal) + " lies more than " + decimal(within, 2) +
+      throw Failure{"\"" + s.target + "\" at " + point(goal) + " lies more than " +
+                    decimal(within, 2) +
                     " m from the navigation mesh: no place to stand within reach of it (a larger "
                     "\"within\" or a marker beside it helps)"};
     std::vector<glm::vec3> corners;
     if (!nav->findPath(from, to, 0.1f, 0.5f, corners))
-      throw Failure{"no way over the navigation mesh leads to \"" + s.target + "\" at " + point(goal)};
+      throw Failure{"no way over the navigation mesh leads to \"" + s.target + "\" at " +
+                    point(goal)};
 
     float left = 0;
     for (std::size_t i = 1; i < corners.size(); ++i)
@@ -403,7 +415,8 @@ class RoutePlayer {
   // can act on: once the interaction ray finds it, with the view held still for a frame).
   bool look(const Step& s, engine::SceneObject& object) {
     const player* view = engine_.find<player>();
-    if (!view) throw Failure{"no player look in the scene \"" + sceneName() + "\" (no active player)"};
+    if (!view)
+      throw Failure{"no player look in the scene \"" + sceneName() + "\" (no active player)"};
     const engine::Transform& camera = view->transform();
     const glm::vec3 to = aimPoint(object) - camera.position();
     if (glm::length(to) < 1e-3f) throw Failure{"the view stands inside \"" + s.target + "\""};
@@ -570,6 +583,7 @@ Recording record(const Route& route, const RecordOptions& options) {
   const RunSettings& run = route.settings;
   engine::log::Capture log;
 
+  chooseLaunchLanguage(run.language);
   engine::EngineOptions engineOptions;
   engineOptions.resources = options.resources;
   engineOptions.settingsPath = options.settings;
@@ -595,7 +609,8 @@ Recording record(const Route& route, const RecordOptions& options) {
 
   RoutePlayer player(route, engine, *driver.runner(), log, options, out);
   engine::Lifetime lifetime;
-  engine.service<engine::input::Devices>()->beforeUpdate.add([&player] { player.frame(); }, &lifetime);
+  engine.service<engine::input::Devices>()->beforeUpdate.add([&player] { player.frame(); },
+                                                             &lifetime);
 
   const int status = driver.run(run.scene);
   out.frames = driver.framesRun();
@@ -605,7 +620,6 @@ Recording record(const Route& route, const RecordOptions& options) {
   } else {
     player.finish();
   }
-  if (engine.activeScene()) out.endScene = engine.activeScene()->name();
   out.log = log.entries();
   return out;
 }

@@ -20,8 +20,8 @@
 namespace lamplight::route {
 
 struct RecordOptions {
-  std::string resources;  // the resource folder to play in
-  std::string settings;   // the settings store's file the run writes ("" : one never written)
+  std::string resources;     // the resource folder to play in
+  std::string settings;      // the settings store's file the run writes ("" : one never written)
   bool screenshots = false;  // take the route's screenshots while recording (else only replays do)
   // Told of every step as it ends: "LINE: STEP: done at T s (frame N)".
   std::function<void(const std::string&)> progress;
@@ -30,7 +30,7 @@ struct RecordOptions {
 struct Recording {
   std::vector<std::string> lines;     // the input script's command lines, "at T COMMAND"
   std::vector<std::string> expected;  // log lines a replay must show, in this order
-  std::string endScene;               // the running scene when the run ended
+  std::string endScene;               // the running scene when the script's last line runs
   long long frames = 0;
   // What stopped the route, "FILE:LINE:COLUMN: STEP: reason (where the player was)"; empty when
   // it played to its end.

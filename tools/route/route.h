@@ -27,6 +27,8 @@ struct RunSettings {
   // Resource folders as written, relative to the route's folder; later ones are laid over
   // earlier ones. None: the game's own assets.
   std::vector<std::string> resources;
+  // The language of the launch's texts ("" : the settings store's choice), as --language.
+  std::string language;
   // A settings file the run starts from (as written, relative to the route's folder; the run
   // works on a copy). "": a new, empty store.
   std::string settings;
@@ -49,18 +51,18 @@ struct Step {
   };
 
   Kind kind = Kind::Wait;
-  Place at;          // the step's first word
-  Place targetAt;    // its object, name or text
-  std::string line;  // the step as written, for messages
-  std::string target;  // an object path or name; a scene name; a log text; a file
-  std::string command; // Input: the input-script command; Hold: the key
-  bool run = false;    // Walk: with the dash key held
-  bool stick = false;  // Walk: with the gamepad's stick instead of the W key
-  bool right = false;  // Click: the right button
-  bool active = true;  // WaitObject: waits for active (else inactive)
-  double seconds = 0;  // Wait, Hold
-  double within = 0;   // Walk: metres from the target (0: the default)
-  double limit = 0;    // seconds before the step fails (0: its default)
+  Place at;             // the step's first word
+  Place targetAt;       // its object, name or text
+  std::string line;     // the step as written, for messages
+  std::string target;   // an object path or name; a scene name; a log text; a file
+  std::string command;  // Input: the input-script command; Hold: the key
+  bool run = false;     // Walk: with the dash key held
+  bool stick = false;   // Walk: with the gamepad's stick instead of the W key
+  bool right = false;   // Click: the right button
+  bool active = true;   // WaitObject: waits for active (else inactive)
+  double seconds = 0;   // Wait, Hold
+  double within = 0;    // Walk: metres from the target (0: the default)
+  double limit = 0;     // seconds before the step fails (0: its default)
 };
 
 struct Route {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/translation_options.h"
 #include "engine/platform/input_script.h"
 #include "engine/reflect/type.h"
 #include "tools/route/route.h"
@@ -142,11 +143,11 @@ class Words {
   Place end_;
 };
 
-const std::vector<std::string> stepWords = {"walk", "run",   "look",  "click",      "tap",
-                                            "key",  "mouse", "touch", "stick",      "pad",
+const std::vector<std::string> stepWords = {"walk", "run",   "look",   "click",     "tap",
+                                            "key",  "mouse", "touch",  "stick",     "pad",
                                             "hold", "wait",  "expect", "screenshot"};
-const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed", "fps",
-                                               "size"};
+const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed",
+                                               "fps",   "size",      "language"};
 
 // Trailing options of steps that can fail: "within M", "limit S", "by stick".
 void options(Words& w, Step& s, bool walk) {
@@ -311,6 +312,16 @@ void readSetting(Words& w, RunSettings& r, std::map<std::string, Place>& seen) {
     while (!w.atEnd()) r.resources.push_back(w.take("").text);
   } else if (word == "settings") {
     r.settings = w.take("the settings file").text;
+  } else if (word == "language") {
+    const Token& t = w.take("the language's code");
+    const std::vector<std::string> codes = lamplight::languageCodes();
+    if (std::find(codes.begin(), codes.end(), t.text) == codes.end()) {
+      std::string list;
+      for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
+      throw BadStep{t.at,
+                    "unknown language " + inQuotes(t.text) + " (the languages are " + list + ")"};
+    }
+    r.language = t.text;
   }
   if (!w.atEnd())
     throw BadStep{w.peek().at, "unexpected " + inQuotes(w.peek().text) + " after " + word};
@@ -339,9 +350,8 @@ std::optional<Route> readRoute(std::string_view text, const std::string& file, P
       }
       const Token first = words.front();
       Words w(std::move(words), {number, columnOf(line, line.size())});
-      const bool setting = !first.quoted &&
-                           std::find(settingWords.begin(), settingWords.end(), first.text) !=
-                               settingWords.end();
+      const bool setting = !first.quoted && std::find(settingWords.begin(), settingWords.end(),
+                                                      first.text) != settingWords.end();
       if (setting) {
         if (!route.steps.empty())
           throw BadStep{first.at, "the run's settings (" + first.text +

@@ -2,6 +2,8 @@
 // behind it, a closed pen, a statue near the player and a thing far off, two user-interface
 // panels one over the other): the script lines it writes and the frames they run in, and every
 // way a route fails, named with the step and where the player was.
+#include "tools/route/recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "engine/platform/input_script.h"
 #include "tests/headless_game.h"
-#include "tools/route/recorder.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ TEST_F(Recorder, InputStepsTakeTheirFramesAndLinesRunInTheFrameTheyWereWrittenFo
 
 TEST_F(Recorder, AtAnyFrameRateEachLineRunsInItsOwnFrame) {
   for (int fps : {7, 60, 144}) {
-    const Recording r = play("fps " + std::to_string(fps) + "\nwait 0.5\nkey space tap\nwait 0.3\nclick\n",
-                             "lorong\n");
+    const Recording r = play(
+        "fps " + std::to_string(fps) + "\nwait 0.5\nkey space tap\nwait 0.3\nclick\n", "lorong\n");
     ASSERT_EQ(r.failure, "") << fps;
     const long long tap = 2 + static_cast<long long>(std::ceil(0.5 * fps - 1e-6));
     const long long click = tap + 2 + static_cast<long long>(std::ceil(0.3 * fps - 1e-6));
@@ -181,7 +182,8 @@ TEST_F(Recorder, AFailedStepNamesItselfWhatWentWrongAndWhereThePlayerWas) {
     const Recording r = play(c.steps + "\n", c.scene);
     EXPECT_EQ(r.failure.substr(0, c.failure.size()), c.failure) << c.steps;
   }
-  EXPECT_NE(play("walk to Tujuan\n", "beku").failure.find(" m of the way left; the player may not move now)"),
+  EXPECT_NE(play("walk to Tujuan\n", "beku")
+                .failure.find(" m of the way left; the player may not move now)"),
             std::string::npos);
 }
 

@@ -1,14 +1,14 @@
 // Resource folders laid together out of links: later files replace earlier ones, folders merge
 // entry by entry, a single file can be laid deep inside, and the folders laid stay untouched, also
 // by what a run writes into the made folder.
+#include "tools/route/resource_layers.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "tools/route/resource_layers.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ class Layers : public ::testing::Test {
 
 TEST_F(Layers, LaterFilesReplaceEarlierOnesAndFoldersMerge) {
   std::string error;
-  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+  ASSERT_TRUE(
+      lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
       << error;
   EXPECT_EQ(read("made/scenes/menu.json"), "fixture menu");
   EXPECT_EQ(read("made/scenes/peringatan.json"), "game notice");
@@ -69,10 +70,11 @@ TEST_F(Layers, LaterFilesReplaceEarlierOnesAndFoldersMerge) {
 
 TEST_F(Layers, AFileLaidDeepOpensTheFoldersAboveIt) {
   std::string error;
-  ASSERT_TRUE(lamplight::layResources(
-      dir_ / "made", {{dir_ / "game", {}}, {dir_ / "single.json", "scenes/publisher.json"},
-                      {dir_ / "single.json", "animation/deep/model.json"}},
-      error))
+  ASSERT_TRUE(lamplight::layResources(dir_ / "made",
+                                      {{dir_ / "game", {}},
+                                       {dir_ / "single.json", "scenes/publisher.json"},
+                                       {dir_ / "single.json", "animation/deep/model.json"}},
+                                      error))
       << error;
   EXPECT_EQ(read("made/scenes/publisher.json"), "one scene");
   EXPECT_EQ(read("made/scenes/menu.json"), "game menu");
@@ -120,7 +122,8 @@ TEST_F(Layers, ASceneLaidOverAnotherDropsTheCacheOfTheOneItReplaces) {
 
 TEST_F(Layers, AMissingLayerIsNamed) {
   std::string error;
-  EXPECT_FALSE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "nowhere", {}}}, error));
+  EXPECT_FALSE(
+      lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "nowhere", {}}}, error));
   EXPECT_EQ(error, "\"" + (dir_ / "nowhere").string() + "\" does not exist");
   EXPECT_FALSE(lamplight::layResources(dir_ / "other", {{dir_ / "single.json", {}}}, error));
   EXPECT_EQ(error, "\"" + (dir_ / "single.json").string() + "\" is no folder");

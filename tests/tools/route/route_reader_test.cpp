@@ -22,6 +22,7 @@ TEST(RouteReader, ReadsTheSettingsAndEveryStep) {
       "resources ../a ../b\n"
       "resources ../c\n"
       "settings s.json\n"
+      "language id\n"
       "\n"
       "walk to \"Main Camera\" within 2.5 limit 10   # a name with a space\n"
       "run to Lemari by stick\n"
@@ -47,6 +48,7 @@ TEST(RouteReader, ReadsTheSettingsAndEveryStep) {
   EXPECT_EQ(route->settings.height, 720);
   EXPECT_EQ(route->settings.resources, (std::vector<std::string>{"../a", "../b", "../c"}));
   EXPECT_EQ(route->settings.settings, "s.json");
+  EXPECT_EQ(route->settings.language, "id");
 
   const auto& s = route->steps;
   ASSERT_EQ(s.size(), 15u);
@@ -55,7 +57,7 @@ TEST(RouteReader, ReadsTheSettingsAndEveryStep) {
   EXPECT_EQ(s[0].within, 2.5);
   EXPECT_EQ(s[0].limit, 10);
   EXPECT_FALSE(s[0].run);
-  EXPECT_EQ(s[0].at.line, 10);
+  EXPECT_EQ(s[0].at.line, 11);
   EXPECT_EQ(s[0].targetAt.column, 9);
   EXPECT_EQ(s[0].line, "walk to \"Main Camera\" within 2.5 limit 10");
   EXPECT_TRUE(s[1].run);
@@ -106,8 +108,7 @@ TEST(RouteReader, NamesEveryMistakeWithItsLineAndColumn) {
       {"hold f", "r.route:1:7: expected the seconds to hold it at the end of the line"},
       {"hold fn 2", "r.route:1:6: unknown key \"fn\" (did you mean \"f\"?)"},
       {"wait soon", "r.route:1:6: the seconds must be a number, not \"soon\""},
-      {"wait until log alarm",
-       "r.route:1:16: the log line is written in double quotes: \"alarm\""},
+      {"wait until log alarm", "r.route:1:16: the log line is written in double quotes: \"alarm\""},
       {"wait until Pintu open",
        "r.route:1:18: expected active or inactive after the object, not \"open\""},
       {"expect log \"unclosed", "r.route:1:21: the text in double quotes has no closing \""},
@@ -120,6 +121,7 @@ TEST(RouteReader, NamesEveryMistakeWithItsLineAndColumn) {
       {"fps 0\nwait 1", "r.route:1:5: fps must lie between 1 and 1000, not 0"},
       {"size 1920\nwait 1", "r.route:1:6: expected WxH, such as 1280x720, not \"1920\""},
       {"scene a\nscene b\nwait 1", "r.route:2:1: scene is set already, on line 1"},
+      {"language fr\nwait 1", "r.route:1:10: unknown language \"fr\" (the languages are en, id)"},
       {"# nothing but a comment\n", "r.route: the route has no steps"},
       {"click Pintu now", "r.route:1:13: unexpected \"now\" (the options here are limit)"},
   };

@@ -30,8 +30,9 @@ class Sessions : public ::testing::Test {
   // further options, separated by spaces.
   std::string run(const std::string& scene, const std::string& script = "",
                   const std::string& limit = "", const std::string& env = "") {
-    std::vector<std::string> args = {"--headless", "--resources", "resources", "--settings",
-                                     "settings.json", "--log", "game.log", "--scene", scene};
+    std::vector<std::string> args = {"--headless", "--resources",   "resources",
+                                     "--settings", "settings.json", "--log",
+                                     "game.log",   "--scene",       scene};
     if (!script.empty()) {
       args.push_back("--script");
       args.push_back(script.front() == '/' ? script : (fixtures / script).string());
@@ -43,7 +44,9 @@ class Sessions : public ::testing::Test {
     return r.log;
   }
   nlohmann::json settings() { return nlohmann::json::parse(readFile(dir_ / "settings.json")); }
-  nlohmann::json dump(const std::string& name) { return nlohmann::json::parse(readFile(dir_ / name)); }
+  nlohmann::json dump(const std::string& name) {
+    return nlohmann::json::parse(readFile(dir_ / name));
+  }
 
   // The component of that type on the object at `path` in a dump's running scene.
   static const nlohmann::json& component(const nlohmann::json& dump, const std::string& path,

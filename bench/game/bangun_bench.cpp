@@ -1,9 +1,10 @@
-// The shipped scene "bangun", headless, as the game runs it (the game's assets, every service the
+// The shipped scenes, headless, as the game runs them (the game's assets, every service the
 // executable attaches but the window and the speakers).
 //
-// BangunLoad times a load of the scene: the request and the frame in which it completes (the
-// house, its props and figures, the player rigs and the screens built from their files, the
-// navigation mesh read from its cache, the first frame's work). The goal is under 50 ms.
+// SceneLoad times a load of a scene: the request and the frame in which it completes (the house
+// or the labyrinth, its props and figures, the player rigs and the screens built from their
+// files, the navigation mesh read from its cache, the first frame's work), for "bangun", "kamar"
+// and "labirin". The goal is under 50 ms.
 //
 // BangunChaseGameWork times the game's share of a frame of the hunt at its busiest: troktrok
 // running after the player through the house over the navigation mesh, the three jump-scares'
@@ -45,7 +46,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr double step = 1.0 / 60.0;
 
-// The game's assets with a copy of the scene's navigation cache, so that a stale cache is
+// The game's assets with copies of the scenes' navigation caches, so that a stale cache is
 // rebuilt (and reported) here rather than written into the repository.
 class Resources {
  public:
@@ -54,11 +55,13 @@ class Resources {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "cache");
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-    fs::copy_file(assets / "navmesh" / "bangun.navmesh", dir_ / "cache" / "bangun.navmesh");
+    std::vector<lamplight::ResourceLayer> layers = {{assets, {}}};
+    for (const auto& e : fs::directory_iterator(assets / "navmesh")) {
+      fs::copy_file(e.path(), dir_ / "cache" / e.path().filename());
+      layers.push_back({dir_ / "cache" / e.path().filename(), fs::path("navmesh") / e.path().filename()});
+    }
     std::string error;
-    ok_ = lamplight::layResources(
-        dir_ / "res", {{assets, {}}, {dir_ / "cache" / "bangun.navmesh", "navmesh/bangun.navmesh"}},
-        error);
+    ok_ = lamplight::layResources(dir_ / "res", layers, error);
   }
   ~Resources() { fs::remove_all(dir_); }
   bool ok() const { return ok_; }
@@ -110,7 +113,9 @@ struct Bangun {
   engine::SceneObject* find(const std::string& path) const {
     return engine.activeScene() ? engine.activeScene()->find(path) : nullptr;
   }
-  bool loaded() const { return engine.activeScene() && engine.activeScene()->name() == "bangun"; }
+  bool loaded(const std::string& scene = "bangun") const {
+    return engine.activeScene() && engine.activeScene()->name() == scene;
+  }
   bool fromCache() const {
     auto* nav = engine.service<engine::nav::NavService>();
     return nav && nav->source() == engine::nav::MeshSource::Cache;
@@ -177,28 +182,31 @@ struct Bangun {
   }
 };
 
-void BangunLoad(benchmark::State& state) {
+// A load of one shipped scene (the house of "bangun" and "kamar", the labyrinth of "labirin").
+void SceneLoad(benchmark::State& state, const char* scene) {
   Bangun b;
   if (!b.resources.ok()) {
     state.SkipWithError("the resource folder cannot be made");
     return;
   }
-  b.engine.start("bangun");
+  b.engine.start(scene);
   b.engine.step(step);
   for (auto _ : state) {
-    b.engine.loadScene("bangun");
+    b.engine.loadScene(scene);
     b.engine.step(step);  // the load completes early in this frame
   }
-  if (!b.loaded()) {
-    state.SkipWithError(("bangun did not load: " + b.engine.lastLoadError()).c_str());
+  if (!b.loaded(scene)) {
+    state.SkipWithError((std::string(scene) + " did not load: " + b.engine.lastLoadError()).c_str());
     return;
   }
   if (!b.fromCache())
-    state.SkipWithError("the navigation mesh was built: the cache of bangun is stale");
+    state.SkipWithError((std::string("the navigation mesh was built: the cache of ") + scene + " is stale").c_str());
   state.counters["goal_ms"] = 50;
   state.counters["objects"] = static_cast<double>(b.engine.activeScene()->objects().size());
 }
-BENCHMARK(BangunLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, bangun, "bangun")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, kamar, "kamar")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneLoad, labirin, "labirin")->Unit(benchmark::kMillisecond);
 
 void BangunChaseFrame(benchmark::State& state) {
   Bangun b;

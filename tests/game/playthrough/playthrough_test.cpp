@@ -1,8 +1,8 @@
 // The first night as a player plays it: the committed scripts of tests/fixtures/playthrough
 // replayed by the real executable at 60 frames per second with their fixed seed, each checked
 // against the expectations beside it (the story's log lines in order, the scene it ends in), the
-// state it ends with, and a clean log. Then the house's navigation mesh, which a scene load must
-// read from the committed cache rather than build.
+// state it ends with, and a clean log. Then the navigation meshes of the shipped scenes, which a
+// scene load must read from the committed caches rather than build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,17 +111,20 @@ TEST(Playthrough, TheSameScriptAndSeedGiveTheSameLogByteForByte) {
   EXPECT_EQ(first.outcome.log, second.outcome.log);
 }
 
-// A scene load of "bangun" takes the house's navigation mesh from the committed cache: a mesh
-// built anew means the cache in assets/navmesh is missing or stale. The cache is copied into a
-// folder of the test's own, so that no build can write into the repository.
-TEST(Playthrough, BangunReadsItsNavigationMeshFromTheCommittedCache) {
-  GameFolder folder("playthrough-navmesh");
-  const fs::path cache = lamplight::testing::gameAssets / "navmesh" / "bangun.navmesh";
+// A load of each shipped scene with walkable ground takes its navigation mesh from the committed
+// cache: a mesh built anew means the cache in assets/navmesh is missing or stale. The cache is
+// copied into a folder of the test's own, so that no build can write into the repository.
+class CommittedCache : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CommittedCache, TheSceneReadsItsNavigationMeshFromIt) {
+  const std::string scene = GetParam();
+  GameFolder folder("playthrough-navmesh-" + scene);
+  const fs::path cache = lamplight::testing::gameAssets / "navmesh" / (scene + ".navmesh");
   ASSERT_TRUE(fs::exists(cache)) << "run the scene once and commit " << cache;
   fs::create_directories(folder / "navmesh");
-  fs::copy_file(cache, folder / "navmesh" / "bangun.navmesh");
+  fs::copy_file(cache, folder / "navmesh" / (scene + ".navmesh"));
   const fs::path resources =
-      folder.resources({{folder / "navmesh" / "bangun.navmesh", "navmesh/bangun.navmesh"}});
+      folder.resources({{folder / "navmesh" / (scene + ".navmesh"), "navmesh/" + scene + ".navmesh"}});
 
   engine::log::Capture log;
   engine::log::setConsole(false);
@@ -130,7 +133,7 @@ TEST(Playthrough, BangunReadsItsNavigationMeshFromTheCommittedCache) {
       engine::EngineOptions{resources.string(), (folder / "settings.json").string(), 0});
   engine.setSceneSource(&files);
   lamplight::attachServices(engine, {1280, 720}, /*headless=*/true);
-  engine.start("bangun");
+  engine.start(scene);
   engine.step(1.0 / 60);
   ASSERT_NE(engine.activeScene(), nullptr) << engine.lastLoadError();
   auto* nav = engine.service<engine::nav::NavService>();
@@ -140,5 +143,8 @@ TEST(Playthrough, BangunReadsItsNavigationMeshFromTheCommittedCache) {
   for (const auto& e : log.entries()) EXPECT_EQ(e.level, engine::log::Level::Info) << e.message;
   engine.shutdown();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, CommittedCache, ::testing::Values("bangun", "kamar", "labirin"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -8,7 +8,7 @@ const bool registered = [] {
   reflect::Class<Material>("Material")
       .module("engine")
       .field("color", &Material::color)
-      .resourceField("texture", &Material::texture, "texture")
+      .resourceField("texture", &Material::texture, "texture or render texture")
       .field("emission", &Material::emission)
       .field("unlit", &Material::unlit);
   return true;

@@ -18,7 +18,7 @@ const bool registered = [] {
   reflect::Class<Image>("Image")
       .module("engine")
       .base<Graphic>()
-      .resourceField("sprite", &Image::sprite, "texture")
+      .resourceField("sprite", &Image::sprite, "texture or render texture")
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)

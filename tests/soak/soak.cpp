@@ -58,9 +58,14 @@ std::size_t residentBytes() {
 
 class Soak {
  public:
+  // A visit lasts up to 90 s of game time, shorter in a short soak so that every scene is seen.
   Soak(engine::Engine& engine, engine::platform::ScriptRunner& runner,
-       std::vector<std::string> scenes, std::uint32_t seed)
-      : engine_(engine), runner_(runner), scenes_(std::move(scenes)), random_(seed) {
+       std::vector<std::string> scenes, std::uint32_t seed, double seconds)
+      : engine_(engine),
+        runner_(runner),
+        scenes_(std::move(scenes)),
+        random_(seed),
+        visit_(std::min(90.0, seconds / (2.0 * static_cast<double>(scenes_.size())))) {
     keys_ = engine::input::keyNames();
     pads_ = engine::input::padButtonNames();
   }
@@ -98,7 +103,7 @@ class Soak {
     seen_.insert(current_);
     engine_.loadScene(current_);
     ++loads_;
-    nextScene_ = now + between(20, 90);
+    nextScene_ = now + between(static_cast<float>(visit_ * 0.3), static_cast<float>(visit_));
   }
 
   void run(ScriptCommand c) {
@@ -213,6 +218,7 @@ class Soak {
   std::mt19937 random_;
   std::vector<std::string> keys_, pads_;
   std::string current_;
+  double visit_;
   double nextScene_ = 0;
   long long messages_ = 0, loads_ = 0;
   std::set<std::string> seen_;
@@ -273,7 +279,7 @@ int main(int argc, char** argv) {
     lamplight::attachServices(engine, {width, height}, /*headless=*/true);
     engine::platform::HeadlessDriver driver(engine, {fps, 0, 0});
     driver.play(engine::platform::InputScript());
-    Soak soak(engine, *driver.runner(), scenes, seed);
+    Soak soak(engine, *driver.runner(), scenes, seed, seconds);
     engine::Lifetime lifetime;
     engine.service<engine::input::Devices>()->beforeUpdate.add(
         [&] { soak.frame(engine.time().unscaledNow); }, &lifetime);

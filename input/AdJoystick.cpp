@@ -9,10 +9,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 #include "engine/reflect/reflect.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
+#include "engine/visual/camera.h"
 
 namespace Fix {
 

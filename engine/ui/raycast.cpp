@@ -5,11 +5,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rectangle.h"
+#include "engine/visual/camera.h"
 
 namespace engine::ui {
 

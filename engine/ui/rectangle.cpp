@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/visual/camera.h"
 
 namespace engine::ui {
 

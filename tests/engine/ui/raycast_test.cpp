@@ -1,7 +1,7 @@
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raycast.h"
+#include "engine/visual/camera.h"
 #include "ui_fixture.h"
 
 using namespace uitest;

@@ -128,6 +128,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::link(Transform* parent) {
+  object().hierarchyEdited();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

@@ -8,7 +8,7 @@ using namespace uitest;
 
 namespace {
 
-std::vector<std::string> namesAt(const engine::Engine& e, glm::vec2 p) {
+std::vector<std::string> namesAt(engine::Engine& e, glm::vec2 p) {
   std::vector<engine::ui::RaycastResult> hits;
   engine::ui::raycastAll(e, p, hits);
   std::vector<std::string> names;

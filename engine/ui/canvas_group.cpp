@@ -38,7 +38,7 @@ const bool registered = [] {
   reflect::Class<CanvasGroup>("CanvasGroup")
       .module("engine")
       .base<Behaviour>()
-      .property("alpha", [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.alpha(a); })
+      .property("alpha", &CanvasGroup::alpha, &CanvasGroup::alpha)
       .field("interactable", &CanvasGroup::interactable)
       .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

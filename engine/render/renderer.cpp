@@ -166,7 +166,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::draw(Engine& engine, int width, int height) {
-  ++frame_;
   stats_ = {};
   if (engine.resources().root() != resourcesRoot_) {
     resourcesRoot_ = engine.resources().root();

@@ -20,6 +20,7 @@
 #include "app/first_lines.h"
 #include "app/host_lines.h"
 #include "app/services.h"
+#include "app/translation_options.h"
 
 namespace lamplight {
 namespace {
@@ -79,6 +80,8 @@ int run(const LaunchOptions& options) {
   }
 
   if (options.validate) return validate(resources);
+  if (options.translationReport) return translationReport(resources);
+  chooseLaunchLanguage(options.language);
 
   std::optional<engine::platform::InputScript> script;
   if (!options.script.empty()) {

@@ -21,6 +21,8 @@ struct LaunchOptions {
   int width = 1920;
   int height = 1080;
   bool validate = false;
+  bool translationReport = false;  // print the translation coverage report and exit
+  std::string language;            // "" : the settings store's choice
   bool mouseTouches = false;  // mouse drags arrive as touches (windowed runs)
   bool fullscreen = false;    // the window covers the desktop
   std::string nativeHost;     // "" : none; "-" : standard input; else a named pipe or a file

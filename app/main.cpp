@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/launch.h"
+#include "app/translation_options.h"
 #include "engine/platform/headless_driver.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
                  "Take native-host lines from FILE (a named pipe or a file; - for standard input)");
   app.add_flag("--validate", o.validate,
                "Check every scene and template, print every problem, then exit");
+  app.add_option("--language", o.language,
+                 "Language of this launch's texts (default: the one chosen in the settings, else en)")
+      ->check(CLI::IsMember(lamplight::languageCodes()));
+  app.add_flag("--translation-report", o.translationReport,
+               "List every text of every scene and template and whether each translation table "
+               "has it, then exit (non-zero when a table misses one)");
 
   try {
     app.parse(argc, argv);

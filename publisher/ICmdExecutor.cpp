@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/text/utf8.h"
 
 namespace AdEvent {
 namespace {
@@ -27,9 +28,7 @@ bool sameLetters(std::string_view a, std::string_view b) {
 // A part as error messages show it: at most 60 bytes, cut at a character boundary.
 std::string shown(const std::string& part) {
   if (part.size() <= 60) return "\"" + part + "\"";
-  std::size_t cut = 60;
-  while (cut > 0 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + part.substr(0, cut) + "\"...";
+  return "\"" + std::string(engine::text::prefix(part, 60)) + "\"...";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "translator/translate_attribute.h"
+#include "translator/translator_manager.h"
 #include "translator/translator_utils.h"
 #include "translator/white_space.h"
 
@@ -50,7 +51,7 @@ void TranslatorConfig::CheckToken(const engine::reflect::Type* type, const std::
 
   const engine::reflect::Type* current = type;
   for (const std::string& segment : segments) {
-    if (segment == TranslatorUtils::IterToken) {
+    if (segment == TranslatorManager::IterToken) {
       if (current->isArray()) {
         current = current->elementType();
         if (!current) fail("错误的数组类型");

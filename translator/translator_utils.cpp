@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/scene_object.h"
 #include "translator/translate_attribute.h"
+#include "translator/translator_manager.h"
 
 namespace AdTranslator {
 namespace {
@@ -33,7 +35,7 @@ Walk<GSContainer> packObjectWalk(Value obj, std::string tokenPath) {
     const std::size_t t = stack.back().second;
     stack.pop_back();
     if (o.missing()) continue;
-    const bool iter = segments[t] == TranslatorUtils::IterToken;
+    const bool iter = segments[t] == TranslatorManager::IterToken;
     if (t == last) {
       if (iter) {
         if (o.isTextArray() || o.isTextList()) {
@@ -99,6 +101,30 @@ Sequence<GSContainer> TranslatorUtils::PackType(const engine::reflect::Type* typ
 
 Sequence<GSContainer> TranslatorUtils::PackAttribute() {
   return Sequence<GSContainer>([] { return packAttributeWalk(); });
+}
+
+void TranslatorUtils::VisitTexts(const engine::SceneObject& object,
+                                 const std::function<void(const TextPlace&)>& visit) {
+  for (const TranslatorConfig::Pair& pair : TranslatorManager::Config().Type2TokenPath()) {
+    engine::Component* component = object.getComponent(*pair.first);
+    if (!component) continue;
+    for (const GSContainer& container : PackObject(Value::ref(component), pair.second.value_or(""))) {
+      std::string text;
+      if (container.TryGet(text)) visit(TextPlace{*component, pair, container, text});
+    }
+  }
+}
+
+void TranslatorUtils::Translate(const engine::Handle<engine::SceneObject>& object) {
+  const engine::SceneObject* target = object.get();
+  if (!target || target->destroying()) return;
+  VisitTexts(*target, [](const TextPlace& place) {
+    place.container.SetValue(Value::of(*TranslatorManager::GetString(place.text)));
+  });
+}
+
+std::optional<std::string> TranslatorUtils::Translate(const std::optional<std::string>& text) {
+  return TranslatorManager::GetString(text);
 }
 
 std::vector<const Member*> TranslatorUtils::MarkedStaticMembers() {

@@ -1,7 +1,8 @@
 // Packing: turning an object and a token path into the member access containers of the text
 // places that the path names.
 //
-// A token path is member names and the token "[Iter]" separated by full stops:
+// A token path is member names and the token "[Iter]" (TranslatorManager::IterToken) separated by
+// full stops:
 //  - a member name that is not last steps to the value of that member (looked up on the most
 //    derived type of the object reached);
 //  - "[Iter]" that is not last steps to each element of a collection;
@@ -16,24 +17,58 @@
 // the end come out in ascending index order. Missing values on the way yield nothing; values of
 // the wrong kind where "[Iter]" stands yield nothing, silently; a member name that the object's
 // type lacks ends the walk with MemberNotFound.
+//
+// Translation of scene objects: Translate(object) replaces, in place, every configured text of
+// the components of that one scene object (TranslatorManager::Config, in list order) by its
+// translation. For each (type, token path) pair it takes the first component of that type or a
+// derived one on the object itself, enabled or not (children are never looked at), and walks
+// PackObject on it with the path; each place whose value is a present text is written back
+// translated. Dialog lines therefore come out last line first.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/reflect/reflect.h"
 #include "translator/gs_container.h"
 #include "translator/sequence.h"
+#include "translator/translator_config.h"
+
+namespace engine {
+class Component;
+class SceneObject;
+}  // namespace engine
 
 namespace AdTranslator {
 
+// One configured text place of a scene object, as Translate visits it.
+struct TextPlace {
+  const engine::Component& component;      // the component that holds it
+  const TranslatorConfig::Pair& pair;      // the configuration row that reached it
+  const GSContainer& container;            // reads and writes the place
+  const std::string& text;                 // its present text
+};
+
 class TranslatorUtils {
  public:
-  // The token of a path that stands for each element of a collection.
-  static constexpr std::string_view IterToken = "[Iter]";
-
   TranslatorUtils() = delete;
+
+  // Translates the configured texts of `object`'s own components. A missing object, or one
+  // being destroyed, is left alone. Throws TranslatorUnavailable when the registry could not be
+  // set up, and MemberNotFound when a path names a member that a component lacks (the pairs
+  // after it are then not applied).
+  static void Translate(const engine::Handle<engine::SceneObject>& object);
+  // The registry's translation of one text (TranslatorManager's lookup).
+  static std::optional<std::string> Translate(const std::optional<std::string>& text);
+
+  // Visits, in the order Translate works, every configured place of `object` that holds a
+  // present text. `visit` may write through the place's container before the next place is
+  // made. Throws as Translate does.
+  static void VisitTexts(const engine::SceneObject& object, const std::function<void(const TextPlace&)>& visit);
 
   // The places that `tokenPath` names on `obj`.
   static Sequence<GSContainer> PackObject(engine::reflect::Value obj, std::string tokenPath);

@@ -11,9 +11,10 @@ namespace AdTranslator {
 // U+205F, U+3000.
 bool isWhiteSpace(char32_t codePoint);
 
-// Decodes the code point that starts at `position` and moves `position` past it. A byte that does
-// not begin a well-formed sequence (stray continuation bytes, overlong forms, surrogates, values
-// past U+10FFFF, a sequence cut short) decodes alone to U+FFFD, so every input makes progress.
+// Decodes the code point that starts at `position` and moves `position` past it, as every text of
+// the engine is read (engine/text/utf8.h): a byte that does not begin a well-formed sequence (stray
+// continuation bytes, overlong forms, surrogates, values past U+10FFFF, a sequence cut short)
+// decodes alone to U+FFFD, so every input makes progress.
 char32_t decodeCodePoint(std::string_view text, std::size_t& position);
 
 // True when the text is empty or holds white space only.

@@ -44,6 +44,11 @@ const char* rig = R"({"parameters": [{"name": "gerak", "type": "bool"}],
       {"path": "Body/Arm", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, -10]}, {"time": 1, "value": [0, 0, 10]}]}]}}]}
   ]})";
 
+// One part that turns a full circle about Y every 4 seconds (Euler keys, as clips are authored).
+const char* spinner = R"({"layers": [{"name": "Base", "states": [
+  {"name": "spin", "loop": true, "clip": {"length": 4, "curves": [
+    {"property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 4, "value": [0, 360, 0]}]}]}}]}]})";
+
 const char* scene = R"({"duration": 4, "tracks": [
   {"type": "activation", "object": "Shot", "clips": [{"start": 0.5, "end": 3}]},
   {"type": "animation", "object": "Shot", "clips": [{"start": 0, "end": 4, "loop": true, "clip": {"curves": [
@@ -56,15 +61,35 @@ struct Folder {
     std::filesystem::create_directories(root / "animation");
     std::filesystem::create_directories(root / "timelines");
     std::ofstream(root / "animation/rig.json") << rig;
+    std::ofstream(root / "animation/spinner.json") << spinner;
     std::ofstream(root / "timelines/scene.json") << scene;
   }
   ~Folder() { std::filesystem::remove_all(root); }
 };
 
+// The same turn written straight to the transform, for comparison.
+class DirectSpin : public engine::Behaviour {
+ public:
+  float angle = 0;
+
+ protected:
+  void onFrame() override {
+    angle += 90.0f * static_cast<float>(engine().time().delta);
+    transform().localRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)));
+  }
+};
+
+const bool directRegistered = [] {
+  engine::reflect::Class<DirectSpin>("BenchDirectSpin").base<engine::Behaviour>();
+  return true;
+}();
+
 class Source : public engine::SceneSource {
  public:
   int rigs = 0;
   int timelines = 0;
+  int spinners = 0;
+  int directSpinners = 0;
   bool buildScene(engine::Engine&, const std::string&, engine::Scene& into, std::string&) override {
     for (int i = 0; i < rigs; ++i) {
       auto& o = into.createObject("Rig" + std::to_string(i));
@@ -76,6 +101,10 @@ class Source : public engine::SceneSource {
       a->definition("rig");
       if (i % 2) a->SetBool("gerak", true);
     }
+    for (int i = 0; i < spinners; ++i)
+      into.createObject("Spinner" + std::to_string(i)).addComponent<engine::anim::Animator>()->definition("spinner");
+    for (int i = 0; i < directSpinners; ++i)
+      into.createObject("Direct" + std::to_string(i)).addComponent<DirectSpin>();
     for (int i = 0; i < timelines; ++i) {
       auto& o = into.createObject("Cut" + std::to_string(i));
       into.createObject("Shot", &o.transform()).addComponent<Lamp>();
@@ -91,12 +120,14 @@ class Source : public engine::SceneSource {
   }
 };
 
-void run(benchmark::State& state, int rigs, int timelines) {
+void run(benchmark::State& state, int rigs, int timelines, int spinners = 0, int directSpinners = 0) {
   engine::log::setConsole(false);
   Folder folder;
   Source source;
   source.rigs = rigs;
   source.timelines = timelines;
+  source.spinners = spinners;
+  source.directSpinners = directSpinners;
   engine::Engine e(engine::EngineOptions{folder.root.string(), "", 0});
   e.setSceneSource(&source);
   engine::anim::attach(e);
@@ -109,6 +140,13 @@ void run(benchmark::State& state, int rigs, int timelines) {
 
 void FrameOf100Rigs(benchmark::State& state) { run(state, 100, 0); }
 BENCHMARK(FrameOf100Rigs);
+
+// 300 animators that each turn their object, against the same turn written by a behaviour.
+void FrameOf300RotatingRigs(benchmark::State& state) { run(state, 0, 0, 300, 0); }
+BENCHMARK(FrameOf300RotatingRigs);
+
+void FrameOf300DirectRotations(benchmark::State& state) { run(state, 0, 0, 0, 300); }
+BENCHMARK(FrameOf300DirectRotations);
 
 void FrameOf20CutScenes(benchmark::State& state) { run(state, 0, 20); }
 BENCHMARK(FrameOf20CutScenes);

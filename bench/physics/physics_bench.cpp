@@ -1,133 +1,29 @@
 // The player's physics in a step of the game: the character controller's walk and fall moves,
 // the ground sphere check and the interaction ray, in a house of about 300 colliders with 10
-// trigger volumes and on a bare floor; the physics frame work (sync and trigger step); ray casts.
+// trigger volumes and on a bare floor; the physics frame work (sync and trigger step); ray casts;
+// and the whole frame of an engine with the executable's services in which the player walks.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_object.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/character_controller.h"
-#include "engine/physics/physics.h"
+#include "app/services.h"
+#include "bench/physics/house.h"
 
 namespace {
 
-using engine::SceneObject;
-using engine::physics::BoxCollider;
-using engine::physics::CharacterController;
-
-struct Source : engine::SceneSource {
-  bool buildScene(engine::Engine&, const std::string&, engine::Scene&, std::string&) override { return true; }
-  SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
-    return nullptr;
-  }
-};
-
-constexpr int furnitureLayer = 9;
-
-struct House {
-  Source source;
-  engine::Engine engine;
-  engine::physics::Physics* physics;
-  CharacterController* controller = nullptr;
-  SceneObject* head = nullptr;
-  int colliders = 0;
-
-  explicit House(bool furnished) {
-    engine::log::setConsole(false);
-    engine.setSceneSource(&source);
-    engine.loadScene("house");
-    engine.step(1.0 / 60);
-    physics = &engine::physics::attach(engine);
-    box({10, -0.5f, 7.5f}, {20, 1, 15});
-    if (furnished) build();
-    SceneObject& player = engine.activeScene()->createObject("Player");
-    player.tag("Player");
-    player.transform().position({2.5f, 0.08f, 2.5f});
-    controller = player.addComponent<CharacterController>();
-    controller->radius = 0.4f;
-    controller->height = 1.8f;
-    controller->centre = {0, 0.9f, 0};
-    controller->refresh();
-    head = &engine.activeScene()->createObject("Head", &player.transform());
-    head->transform().localPosition({0, 1.6f, 0});
-    engine.step(1.0 / 60);
-  }
-
-  BoxCollider* box(glm::vec3 centre, glm::vec3 size, int layer = 0, bool trigger = false) {
-    SceneObject& o = engine.activeScene()->createObject("Box");
-    o.layer(layer);
-    o.transform().position(centre);
-    auto* b = o.addComponent<BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
-    b->refresh();
-    ++colliders;
-    return b;
-  }
-
-  // A 20 x 15 m house of 4 x 3 rooms (5 m each way) with door gaps, a ceiling, and furniture
-  // along the walls of every room; a trigger volume in the doorway of 10 rooms.
-  void build() {
-    box({10, 3.1f, 7.5f}, {20, 0.2f, 15});
-    box({10, 1.5f, -0.1f}, {20.4f, 3, 0.2f});
-    box({10, 1.5f, 15.1f}, {20.4f, 3, 0.2f});
-    box({-0.1f, 1.5f, 7.5f}, {0.2f, 3, 15});
-    box({20.1f, 1.5f, 7.5f}, {0.2f, 3, 15});
-    for (int i = 1; i < 4; ++i)  // walls across x, two pieces each side of a 1 m door per room
-      for (int r = 0; r < 3; ++r) {
-        const float x = i * 5.0f, z0 = r * 5.0f;
-        box({x, 1.5f, z0 + 1.0f}, {0.15f, 3, 2});
-        box({x, 1.5f, z0 + 4.0f}, {0.15f, 3, 2});
-      }
-    for (int j = 1; j < 3; ++j)
-      for (int c = 0; c < 4; ++c) {
-        const float z = j * 5.0f, x0 = c * 5.0f;
-        box({x0 + 1.0f, 1.5f, z}, {2, 3, 0.15f});
-        box({x0 + 4.0f, 1.5f, z}, {2, 3, 0.15f});
-      }
-    int triggers = 0;
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 3; ++r) {
-        const float x0 = c * 5.0f, z0 = r * 5.0f;
-        // 21 pieces per room along its walls: shelves, chairs, a table's legs and top.
-        for (int k = 0; k < 7; ++k) {
-          box({x0 + 0.5f + 0.6f * k, 0.4f, z0 + 0.35f}, {0.4f, 0.8f, 0.4f}, furnitureLayer);
-          box({x0 + 0.35f, 0.6f, z0 + 1.2f + 0.45f * k}, {0.4f, 1.2f, 0.3f}, furnitureLayer);
-          box({x0 + 4.6f, 0.25f + 0.1f * k, z0 + 3.2f + 0.2f * k}, {0.5f, 0.1f, 0.2f}, furnitureLayer);
-        }
-        if (triggers < 10) {
-          box({x0 + 2.5f, 1, z0 + 2.5f}, {1.5f, 2, 1.5f}, 0, true);
-          ++triggers;
-        }
-      }
-  }
-
-  float angle = 0;
-  int walkFlags = 0;
-  // One player step: walk along a circle of about 2.2 m radius in the first room, through its
-  // trigger volume and into the furniture and walls round it; fall; ground check; interaction ray.
-  void playerStep() {
-    const float t = 1.0f / 60;
-    angle += 0.03f;
-    const glm::vec3 along(std::cos(angle), 0, std::sin(angle));
-    walkFlags = controller->Move(along * 4.0f * t);
-    controller->Move(glm::vec3(0, -2 * t, 0));
-    glm::vec3 feet = controller->transform().position();
-    benchmark::DoNotOptimize(physics->checkSphere(feet, 0.4f, engine::Layers::mask(0)));
-    benchmark::DoNotOptimize(
-        physics->raycast(head->transform().position(), along, 3.0f, engine::allLayers ^ engine::Layers::mask(5)));
-  }
-};
+using housebench::CharacterController;
+using housebench::House;
 
 void PlayerStepHouse(benchmark::State& state) {
-  House house(true);
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  House house(e, true);
   int blocked = 0;
   for (auto _ : state) {
-    house.playerStep();
-    if (house.walkFlags & CharacterController::Sides) ++blocked;
+    const housebench::StepResult r = house.playerStep();
+    benchmark::DoNotOptimize(r);
+    if (r.walkFlags & CharacterController::Sides) ++blocked;
   }
   state.counters["colliders"] = house.colliders;
   state.counters["blockedShare"] = static_cast<double>(blocked) / static_cast<double>(state.iterations());
@@ -135,28 +31,57 @@ void PlayerStepHouse(benchmark::State& state) {
 BENCHMARK(PlayerStepHouse);
 
 void PlayerStepHouseWithFrameWork(benchmark::State& state) {
-  House house(true);
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  House house(e, true);
   for (auto _ : state) {
     house.physics->step();
-    house.playerStep();
+    benchmark::DoNotOptimize(house.playerStep());
   }
 }
 BENCHMARK(PlayerStepHouseWithFrameWork);
 
 void PlayerStepSingleFloor(benchmark::State& state) {
-  House house(false);
-  for (auto _ : state) house.playerStep();
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  House house(e, false);
+  for (auto _ : state) benchmark::DoNotOptimize(house.playerStep());
 }
 BENCHMARK(PlayerStepSingleFloor);
 
 void PhysicsFrameWorkHouse(benchmark::State& state) {
-  House house(true);
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  House house(e, true);
   for (auto _ : state) house.physics->step();
 }
 BENCHMARK(PhysicsFrameWorkHouse);
 
+// The whole frame of the game's engine (the executable's services: input, user interface,
+// physics, navigation, animation, sound) with the player walking in the furnished house.
+void PlayerFrameHouse(benchmark::State& state) {
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  lamplight::attachServices(e, {1920, 1080}, /*headless=*/true);
+  House house(e, true);
+  auto* walker = house.controller->object().addComponent<housebench::Walker>();
+  walker->house = &house;
+  e.step(1.0 / 60);
+  for (auto _ : state) e.step(1.0 / 60);
+  benchmark::DoNotOptimize(walker->last);
+  state.counters["colliders"] = house.colliders;
+}
+BENCHMARK(PlayerFrameHouse);
+
 void RaycastHouse(benchmark::State& state) {
-  House house(true);
+  housebench::EmptySource source;
+  engine::Engine e;
+  e.setSceneSource(&source);
+  House house(e, true);
   int i = 0;
   for (auto _ : state) {
     const float a = 0.37f * static_cast<float>(i++);

@@ -1,7 +1,8 @@
 // The user interface's per-frame reads over an overlay like the control overlay: about 40
 // graphics in nested rectangles. The ray cast with the point on a busy spot and on an empty one;
 // the draw preparation (every graphic into triangles); every rectangle's screen rectangle; and a
-// frame's worth of all three as the overlay makes them, with a handle moved first.
+// frame's worth of all three as the overlay makes them, with a handle moved first. Then a rich
+// label's markup stripped from its text, and the same text full of brackets that are no markup.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raycast.h"
 #include "engine/ui/rectangle.h"
+#include "engine/ui/rich_label.h"
 
 namespace {
 
@@ -141,5 +143,19 @@ void BM_UiFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UiFrame);
+
+void BM_StripMarkup(benchmark::State& state) {
+  std::string text;
+  const char* piece = state.range(0) == 0
+                          ? "Tahan <color=#FFC860>F</color> untuk <b>menyalakan</b> senter<br>"
+                          : "1 < 2 << 3 <x> <color> <b 4 > 3 >> 2 </size=1> ";
+  while (text.size() < 4096) text += piece;
+  for (auto _ : state) {
+    std::string visible = engine::ui::RichLabel::stripMarkup(text);
+    benchmark::DoNotOptimize(visible.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StripMarkup)->Arg(0)->Arg(1)->ArgName("stray_brackets");
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/text/utf8.h"
 
 namespace engine::ads {
 
@@ -54,11 +55,9 @@ bool NativeReceiver::dispatch(const std::string& text) {
 std::string NativeReceiver::quoted(std::string_view text) {
   constexpr std::size_t limit = 120;
   if (text.size() <= limit) return "\"" + std::string(text) + "\"";
-  std::size_t cut = limit;
-  // Back off continuation bytes so that no character is shown in halves.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + std::string(text.substr(0, cut)) + "\"... (" + std::to_string(text.size()) +
-         " bytes)";
+  // Cut on a character boundary, so that no character is shown in halves.
+  return "\"" + std::string(engine::text::prefix(text, limit)) + "\"... (" +
+         std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace engine::ads

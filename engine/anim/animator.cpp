@@ -477,6 +477,15 @@ void Animator::sampleState(const State& state, double normalized, float weight, 
 
 void Animator::write() {
   if (!bound_) bind();
+  // One layer playing one state: its samples are the values, with nothing to blend.
+  if (layerCount() == 1 && layers_[0].next < 0 && !applyRootMotion) {
+    const State& state = definition_->layers[0].states[layers_[0].state];
+    if (!state.clip) return;
+    const double at = clipTime(state, layers_[0].normalized);
+    const auto& curves = state.clip->curves;
+    for (std::size_t c = 0; c < curves.size(); ++c) targets_[state.curveBinding[c]].write(curves[c].sample(at));
+    return;
+  }
   const auto& keys = definition_->bindings;
   const std::size_t n = keys.size();
   std::fill(hasAccumulated_.begin(), hasAccumulated_.end(), 0);

@@ -1,6 +1,6 @@
 #include "engine/audio/audio_device.h"
 
-#include <SDL.h>
+#include "engine/sdl/sdl.h"
 
 #include <vector>
 
@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 
 namespace engine::audio {
+
+using sdl::SDL;
 
 namespace {
 
@@ -28,37 +30,41 @@ SDL_AudioDeviceID openOutput() {
   want.samples = 1024;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware takes.
-  return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  return SDL.OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
 std::string currentDriver() {
-  const char* d = SDL_GetCurrentAudioDriver();
+  const char* d = SDL.GetCurrentAudioDriver();
   return d ? d : "";
 }
 
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::warning(std::string("audio: SDL audio cannot start: ") + SDL_GetError() + "; sound is silent");
+  if (std::string why; !sdl::load(&why)) {
+    log::warning("audio: " + why + "; sound is silent");
+    return nullptr;
+  }
+  if (SDL.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::warning(std::string("audio: SDL audio cannot start: ") + SDL.GetError() + "; sound is silent");
     return nullptr;
   }
   SDL_AudioDeviceID id = openOutput();
   if (!id) {
     const std::string first = currentDriver();
-    const std::string why = SDL_GetError();
+    const std::string why = SDL.GetError();
     if (openDevices > 0 || first == "dummy") {
       log::warning("audio: cannot open a sound device on the " + first + " driver (" + why +
                    "); sound is silent");
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      SDL.QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
     log::warning("audio: cannot open a sound device on the " + first + " driver (" + why +
                  "); retrying with the dummy driver");
-    if (SDL_AudioInit("dummy") == 0) id = openOutput();
+    if (SDL.AudioInit("dummy") == 0) id = openOutput();
     if (!id) {
-      log::warning(std::string("audio: the dummy driver failed too (") + SDL_GetError() + "); sound is silent");
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      log::warning(std::string("audio: the dummy driver failed too (") + SDL.GetError() + "); sound is silent");
+      SDL.QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
   }
@@ -67,19 +73,19 @@ std::unique_ptr<AudioDevice> AudioDevice::open() {
   log::info("audio: sound device open on the " + device->driver() + " driver, " +
             std::to_string(mixRate) + " Hz stereo");
   std::vector<float> lead(leadFrames * mixChannels, 0.0f);
-  SDL_QueueAudio(id, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
-  SDL_PauseAudioDevice(id, 0);
+  SDL.QueueAudio(id, lead.data(), static_cast<Uint32>(lead.size() * sizeof(float)));
+  SDL.PauseAudioDevice(id, 0);
   return device;
 }
 
 AudioDevice::~AudioDevice() {
-  SDL_CloseAudioDevice(id_);
+  SDL.CloseAudioDevice(id_);
   --openDevices;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::uint32_t AudioDevice::queuedFrames() const {
-  return SDL_GetQueuedAudioSize(id_) / (sizeof(float) * mixChannels);
+  return SDL.GetQueuedAudioSize(id_) / (sizeof(float) * mixChannels);
 }
 
 void AudioDevice::submit(const float* samples, std::size_t frames) {
@@ -87,7 +93,7 @@ void AudioDevice::submit(const float* samples, std::size_t frames) {
     ++dropped_;
     return;
   }
-  if (SDL_QueueAudio(id_, samples, static_cast<Uint32>(frames * mixChannels * sizeof(float))) == 0)
+  if (SDL.QueueAudio(id_, samples, static_cast<Uint32>(frames * mixChannels * sizeof(float))) == 0)
     submitted_ += static_cast<long long>(frames);
 }
 

@@ -17,7 +17,9 @@ double toClock(long long frames) { return static_cast<double>(frames) / mixRate;
 }  // namespace
 
 Mixer::Mixer(double clock)
-    : buffer_(static_cast<std::size_t>(maxBlockFrames) * mixChannels), rendered_(toFrames(clock)) {}
+    : buffer_(static_cast<std::size_t>(maxBlockFrames) * mixChannels),
+      zeroFrames_(maxBlockFrames),
+      rendered_(toFrames(clock)) {}
 
 Mixer::~Mixer() = default;
 
@@ -145,15 +147,33 @@ void Mixer::advanceTo(double clock, long long frame) {
   lastPeak_ = 0;
   while (rendered_ < target) {
     const auto n = static_cast<std::size_t>(std::min<long long>(target - rendered_, maxBlockFrames));
-    renderBlock(n, frame);
+    if (anyVoice()) renderBlock(n, frame);
+    else silentBlock(n);
     rendered_ += static_cast<long long>(n);
     lastBlockFrames_ = n;
   }
 }
 
+bool Mixer::anyVoice() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
+}
+
+// With no voice the block is silence: the buffer is zeroed only where it is not zero already,
+// and there is nothing to peak or clamp.
+void Mixer::silentBlock(std::size_t n) {
+  float* out = buffer_.data();
+  if (zeroFrames_ < n) {
+    std::fill(out + zeroFrames_ * 2, out + n * 2, 0.0f);
+    zeroFrames_ = n;
+  }
+  if (device_) device_->submit(out, n);
+  if (recorder_) recorder_->write(out, n);
+}
+
 void Mixer::renderBlock(std::size_t n, long long frame) {
   float* out = buffer_.data();
   std::fill(out, out + n * 2, 0.0f);
+  zeroFrames_ = 0;
   for (std::size_t slot = 0; slot < voices_.size(); ++slot) {
     Voice& v = voices_[slot];
     if (!v.active) continue;

@@ -8,7 +8,8 @@
 // clock reaches t + L. The rendered blocks go to the sound device when there is one; the last
 // block and its peak stay readable, which is how tests check what would be heard.
 //
-// Mixing allocates nothing: voices live in a fixed pool and blocks in a buffer made up front.
+// Mixing allocates nothing: voices live in a fixed pool and blocks in a buffer made up front. With
+// no voice playing a block costs next to nothing: the silence already in the buffer is reused.
 #pragma once
 
 #include <array>
@@ -106,11 +107,14 @@ class Mixer {
   std::size_t freeSlot(long long frame);
   void release(Voice& v);
   void end(std::size_t slot, StopCause cause, double time, long long frame);
+  bool anyVoice() const;
   void renderBlock(std::size_t frames, long long frame);
+  void silentBlock(std::size_t frames);
 
   std::array<Voice, maxVoices> voices_;
   std::vector<float> buffer_;
   std::size_t lastBlockFrames_ = 0;
+  std::size_t zeroFrames_ = 0;  // sample frames at the buffer's start known to be silence
   float lastPeak_ = 0;
   long long rendered_ = 0;
   std::uint64_t nextOrder_ = 1;

@@ -96,8 +96,10 @@ class Behaviour : public Component {
 
  protected:
   virtual void onFirstFrame() {}
-  virtual void onFrame() {}
-  virtual void onAfterFrame() {}
+  // A behaviour that does not override these is not called for them again after the first time
+  // (the engine learns it from these empty bodies), so it costs the frame loop nothing.
+  virtual void onFrame() { noFrame_ = true; }
+  virtual void onAfterFrame() { noAfterFrame_ = true; }
   // `other` is the collider of the other scene object.
   virtual void onTriggerEnter(Component& other) { (void)other; }
   virtual void onTriggerLeave(Component& other) { (void)other; }
@@ -106,6 +108,8 @@ class Behaviour : public Component {
   friend class Engine;
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
+  bool noFrame_ = false;
+  bool noAfterFrame_ = false;
 };
 
 }  // namespace engine

@@ -109,7 +109,7 @@ void Engine::step(double unscaledDelta) {
   mergeJoining();
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+    if (b && !b->noFrame_ && b->firstFrameDone_ && b->activeAndEnabled())
       guarded(*b, "onFrame", [b] { b->onFrame(); });
   }
 
@@ -120,7 +120,7 @@ void Engine::step(double unscaledDelta) {
   // 8. After-frame work.
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->firstFrameDone_ && b->activeAndEnabled())
+    if (b && !b->noAfterFrame_ && b->firstFrameDone_ && b->activeAndEnabled())
       guarded(*b, "onAfterFrame", [b] { b->onAfterFrame(); });
   }
 
@@ -202,7 +202,7 @@ void Engine::triggerContact(SceneObject& object, Component& other, bool enter) {
 
 void Engine::registerComponent(Component& c) {
   hierarchyEdited();
-  for (const reflect::Type* t = &c.type(); t; t = t->base()) byType_[t].push_back(&c);
+  for (const reflect::Type* t = &c.type(); t; t = t->base()) byType_[t].items.push_back(&c);
   if (auto* b = reflect::Value::ref(&c).as<Behaviour>()) joining_.push_back(b);
 }
 
@@ -210,10 +210,22 @@ void Engine::unregisterComponent(Component& c) {
   hierarchyEdited();
   for (const reflect::Type* t = &c.type(); t; t = t->base()) {
     auto it = byType_.find(t);
-    if (it != byType_.end()) std::erase(it->second, &c);
+    if (it == byType_.end()) continue;
+    TypeList& list = it->second;
+    std::vector<Component*>& items = list.items;
+    const auto at = std::find(items.begin() + static_cast<std::ptrdiff_t>(list.first), items.end(), &c);
+    if (at == items.end()) continue;
+    *at = nullptr;
+    ++list.holes;
+    while (list.first < items.size() && !items[list.first]) ++list.first;
+    if (list.holes * 2 > items.size()) {
+      std::erase(items, static_cast<Component*>(nullptr));
+      list.first = list.holes = 0;
+    }
   }
   if (auto* b = reflect::Value::ref(&c).as<Behaviour>()) {
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    // In the frame order once; the hole is dropped at the end of the frame.
+    if (auto at = std::find(behaviours_.begin(), behaviours_.end(), b); at != behaviours_.end()) *at = nullptr;
     std::erase(joining_, b);
     std::erase(firstFrameQueue_, b);
   }
@@ -363,8 +375,8 @@ void Engine::tearDown(Scene& scene) {
 Component* Engine::find(const reflect::Type& type, bool includeInactive) const {
   auto it = byType_.find(&type);
   if (it == byType_.end()) return nullptr;
-  for (Component* c : it->second)
-    if (includeInactive || c->object().activeInHierarchy()) return c;
+  for (Component* c : it->second.items)
+    if (c && (includeInactive || c->object().activeInHierarchy())) return c;
   return nullptr;
 }
 
@@ -374,10 +386,10 @@ void Engine::findEach(const reflect::Type& type, bool includeInactive,
   if (it == byType_.end()) return;
   // By index, without a copy: a visit may add components (they are visited too) but never
   // removes any, since removal waits for the end of the frame.
-  const std::vector<Component*>& list = it->second;
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  const std::vector<Component*>& list = it->second.items;
+  for (std::size_t i = it->second.first; i < list.size(); ++i) {
     Component* c = list[i];
-    if (includeInactive || c->object().activeInHierarchy()) visit(c);
+    if (c && (includeInactive || c->object().activeInHierarchy())) visit(c);
   }
 }
 

@@ -276,8 +276,15 @@ class Engine {
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> joining_;
   std::vector<Behaviour*> firstFrameQueue_;
-  // Components by type, including every base type, in creation order.
-  std::unordered_map<const reflect::Type*, std::vector<Component*>> byType_;
+  // Components by type, including every base type, in creation order. One that leaves becomes
+  // nullptr, and the holes are dropped once they are half the list: a scene torn down in creation
+  // order then costs each component a step, not a shift of everything after it.
+  struct TypeList {
+    std::vector<Component*> items;
+    std::size_t first = 0;  // no component before this index
+    std::size_t holes = 0;
+  };
+  std::unordered_map<const reflect::Type*, TypeList> byType_;
 
   std::vector<std::shared_ptr<detail::Task>> tasks_;
   std::vector<std::unique_ptr<Delayed>> delayed_;

@@ -92,6 +92,9 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   const reflect::Type& base = reflect::typeOf<Component>();
   if (!type.derivesFrom(base)) return fail(type.name() + " is not a component type");
   if (&type == &reflect::typeOf<Transform>()) return fail("a scene object has exactly one Transform");
+  for (const reflect::Type* t = &type; t; t = t->base())
+    if (t->onePerObject() && getComponent(*t))
+      return fail("a scene object takes at most one " + t->name() + ", and " + path() + " has one already");
   void* made = type.create();
   if (!made) return fail(type.name() + " cannot be created (abstract, or no default constructor)");
   auto* c = static_cast<Component*>(type.upcast(made, base));

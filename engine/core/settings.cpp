@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/text/utf8.h"
 
 namespace engine {
 namespace {
@@ -32,38 +33,6 @@ constexpr const char* kStringKind = "string";
 constexpr double kFloatOverflow = 0x1.ffffffp+127;
 
 std::string errnoText(int e) { return std::strerror(e); }
-
-// RFC 3629, as strict as the JSON parser that reads the file back.
-bool validUtf8(const std::string& s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  while (p < end) {
-    unsigned char c = *p++;
-    if (c < 0x80) continue;
-    int more;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      more = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      more = 2;
-      if (c == 0xE0) lo = 0xA0;  // overlong
-      if (c == 0xED) hi = 0x9F;  // surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      more = 3;
-      if (c == 0xF0) lo = 0x90;  // overlong
-      if (c == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-      return false;
-    }
-    if (end - p < more) return false;
-    if (*p < lo || *p > hi) return false;
-    ++p;
-    for (int i = 1; i < more; ++i, ++p) {
-      if (*p < 0x80 || *p > 0xBF) return false;
-    }
-  }
-  return true;
-}
 
 std::string quoted(const std::string& s) { return Json(s).dump(); }
 
@@ -291,7 +260,7 @@ void Settings::assign(const std::string& key, const T& v) {
       if (same) return;
     }
     if constexpr (std::is_same_v<T, std::string>) {
-      if (!validUtf8(v)) {
+      if (!text::isValid(v)) {
         log::error("settings: the string for key " + quoted(key) +
                    " is not valid UTF-8 and was not stored");
         return;
@@ -301,12 +270,12 @@ void Settings::assign(const std::string& key, const T& v) {
     dirty_ = true;
     return;
   }
-  if (!validUtf8(key)) {
+  if (!text::isValid(key)) {
     log::error("settings: a key that is not valid UTF-8 was not stored");
     return;
   }
   if constexpr (std::is_same_v<T, std::string>) {
-    if (!validUtf8(v)) {
+    if (!text::isValid(v)) {
       log::error("settings: the string for key " + quoted(key) +
                  " is not valid UTF-8 and was not stored");
       return;

@@ -18,14 +18,32 @@ float wrapDegrees(float d) {
   return d >= 360.0f ? 0.0f : d;
 }
 
+// The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
+inline void sinCos(float a, float& sine, float& cosine) {
+  if (a == 0) {
+    sine = 0;
+    cosine = 1;
+    return;
+  }
+  sine = std::sin(a);
+  cosine = std::cos(a);
+}
+
 }  // namespace
 
+// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
+// Animation writes rotations this way every frame.
 glm::quat fromEuler(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-  return glm::normalize(qy * qx * qz);
+  const glm::vec3 half = glm::radians(degrees) * 0.5f;
+  float sx, cx, sy, cy, sz, cz;
+  sinCos(half.x, sx, cx);
+  sinCos(half.y, sy, cy);
+  sinCos(half.z, sz, cz);
+  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
+  return glm::quat(cx * cy * cz + sx * sy * sz,   // w
+                   sx * cy * cz + cx * sy * sz,   // x
+                   cx * sy * cz - sx * cy * sz,   // y
+                   cx * cy * sz - sx * sy * cz);  // z
 }
 
 glm::vec3 toEuler(const glm::quat& q) {
@@ -60,8 +78,42 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
   return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+Transform::~Transform() {
+  // Scenes free their objects in any order, so neither parent nor children are touched here.
+  for (MoveWatcher* w : watchers_) w->watching_ = nullptr;
+}
+
+void MoveWatcher::stopWatching() {
+  Transform* t = watching_;
+  if (!t) return;
+  watching_ = nullptr;
+  std::erase(t->watchers_, this);
+  t->countWatchers(-1);
+}
+
+void Transform::watch(MoveWatcher& watcher) {
+  if (watcher.watching_ == this) return;
+  watcher.stopWatching();
+  watchers_.push_back(&watcher);
+  watcher.watching_ = this;
+  countWatchers(1);
+}
+
+void Transform::countWatchers(int count) {
+  for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += count;
+}
+
+void Transform::tellMoved() {
+  for (MoveWatcher* w : watchers_) w->moved();
+  for (Transform* c : children_)
+    if (c->watchedBelow_) c->tellMoved();
+}
+
 glm::vec3 Transform::localEulerAngles() const { return toEuler(rotation_); }
-void Transform::localEulerAngles(const glm::vec3& degrees) { rotation_ = fromEuler(degrees); }
+void Transform::localEulerAngles(const glm::vec3& degrees) {
+  rotation_ = fromEuler(degrees);
+  touched();
+}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) *
@@ -75,6 +127,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::position(const glm::vec3& world) {
   position_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(world, 1)) : world;
+  touched();
 }
 
 glm::quat Transform::rotation() const {
@@ -83,6 +136,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::rotation(const glm::quat& world) {
   rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  touched();
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
@@ -123,15 +177,23 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     scale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+    touched();
   }
   object().applyActive(wasActive);
 }
 
 void Transform::link(Transform* parent) {
   object().hierarchyEdited();
-  if (parent_) std::erase(parent_->children_, this);
+  if (parent_) {
+    std::erase(parent_->children_, this);
+    if (watchedBelow_) parent_->countWatchers(-watchedBelow_);
+  }
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    if (watchedBelow_) parent_->countWatchers(watchedBelow_);
+  }
+  touched();
 }
 
 Transform* Transform::child(int index) const {

@@ -14,14 +14,52 @@
 
 namespace engine {
 
+class Transform;
+
+// Hears when the world pose of the transform it watches may have changed: that transform's or an
+// ancestor's local position, rotation or scale was set, or its parent changed (a set to the same
+// value counts too). The call comes at once, from inside the setter, so a watcher only takes note
+// (the physics marks a collider for its next sync) and never changes transforms. A watcher watches
+// one transform at a time; it stops when it is destroyed, when it calls stopWatching(), or when
+// the transform is destroyed. Systems use it to spend nothing per frame on what stands still.
+class MoveWatcher {
+ public:
+  MoveWatcher() = default;
+  MoveWatcher(const MoveWatcher&) = delete;
+  MoveWatcher& operator=(const MoveWatcher&) = delete;
+
+  virtual void moved() = 0;
+  // The transform watched, or nullptr.
+  Transform* watching() const { return watching_; }
+  void stopWatching();
+
+ protected:
+  ~MoveWatcher() { stopWatching(); }
+
+ private:
+  friend class Transform;
+  Transform* watching_ = nullptr;
+};
+
 class Transform final : public Component {
  public:
+  ~Transform() override;
+
   glm::vec3 localPosition() const { return position_; }
-  void localPosition(const glm::vec3& p) { position_ = p; }
+  void localPosition(const glm::vec3& p) {
+    position_ = p;
+    touched();
+  }
   glm::quat localRotation() const { return rotation_; }
-  void localRotation(const glm::quat& r) { rotation_ = glm::normalize(r); }
+  void localRotation(const glm::quat& r) {
+    rotation_ = glm::normalize(r);
+    touched();
+  }
   glm::vec3 localScale() const { return scale_; }
-  void localScale(const glm::vec3& s) { scale_ = s; }
+  void localScale(const glm::vec3& s) {
+    scale_ = s;
+    touched();
+  }
   glm::vec3 localEulerAngles() const;
   void localEulerAngles(const glm::vec3& degrees);
 
@@ -58,18 +96,34 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
   Transform& root();
 
+  // Makes `watcher` hear of this transform's moves (see MoveWatcher), after it stops watching any
+  // other transform.
+  void watch(MoveWatcher& watcher);
+
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class MoveWatcher;
   // The bare hierarchy edit: joins `parent`'s children (nullptr: none), as the last one, after
   // leaving its old parent. No pose change and no lifecycle calls; setParent builds on it.
   void link(Transform* parent);
+  // A local pose changed: tells the watchers of this subtree, if it has any.
+  void touched() {
+    if (watchedBelow_) tellMoved();
+  }
+  void tellMoved();
+  // Adds `count` to the watcher counts of this transform and its ancestors.
+  void countWatchers(int count);
 
   glm::vec3 position_{0};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<MoveWatcher*> watchers_;
+  // Watchers of this transform and of all its descendants: a subtree without any costs a setter
+  // one test.
+  int watchedBelow_ = 0;
 };
 
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be.

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/json_value.h"
+#include "engine/text/utf8.h"
 
 namespace engine::data {
 namespace {
@@ -119,12 +120,7 @@ std::string describeJson(const Json& json) {
       return "a number (" + json.dump() + ")";
     case Json::value_t::string: {
       std::string s = json.get<std::string>();
-      if (s.size() > 40) {
-        // Cut on a character boundary: never inside a UTF-8 sequence.
-        std::size_t cut = 37;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-        s = s.substr(0, cut) + "...";
-      }
+      if (s.size() > 40) s = std::string(text::prefix(s, 37)) + "...";
       return "the text " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     case Json::value_t::array:

@@ -29,7 +29,7 @@ constexpr std::array<const char*, padButtonCount> padPathNames = {
 };
 
 constexpr std::array<const char*, 2> mouseButtonPathNames = {"leftButton", "rightButton"};
-constexpr std::array<const char*, 3> vectorPathNames = {"delta", "position", "leftStick"};
+constexpr std::array<const char*, 4> vectorPathNames = {"delta", "position", "leftStick", "rightStick"};
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
@@ -51,6 +51,7 @@ std::vector<std::string> controlNamesOf(DeviceKind device) {
       break;
     case DeviceKind::Gamepad:
       out.push_back("leftStick");
+      out.push_back("rightStick");
       out.insert(out.end(), padPathNames.begin(), padPathNames.end());
       break;
   }
@@ -129,6 +130,8 @@ glm::vec2 Control::vector(const Devices& devices) const {
       return devices.mouse().position();
     case VectorControl::LeftStick:
       return devices.gamepad().leftStick();
+    case VectorControl::RightStick:
+      return devices.gamepad().rightStick();
   }
   return {0, 0};
 }
@@ -172,9 +175,10 @@ std::optional<Control> resolveControl(std::string_view path, std::string* error)
       }
       break;
     case DeviceKind::Gamepad:
-      if (equalsIgnoringCase(controlName, "leftStick")) {
+      if (equalsIgnoringCase(controlName, "leftStick") || equalsIgnoringCase(controlName, "rightStick")) {
         c.kind = ControlKind::Vector2;
-        c.index = static_cast<int>(VectorControl::LeftStick);
+        c.index = static_cast<int>(equalsIgnoringCase(controlName, "leftStick") ? VectorControl::LeftStick
+                                                                                : VectorControl::RightStick);
         return c;
       }
       if (auto b = indexIn(padPathNames, controlName)) {

@@ -6,7 +6,7 @@
 //   <Keyboard>  every key of Keyboard ("a".."z", "0".."9", "space", "escape", "enter", "tab",
 //               "leftShift", "leftCtrl", "up", "down", "left", "right")
 //   <Mouse>     "leftButton", "rightButton" (buttons); "delta", "position" (two-axis)
-//   <Gamepad>   "leftStick" (two-axis); every button of Gamepad ("a", "b", "start", ...)
+//   <Gamepad>   "leftStick", "rightStick" (two-axis); every button of Gamepad ("a", "b", "start", ...)
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -27,7 +27,7 @@ const char* deviceKindName(DeviceKind device);  // "Keyboard", "Mouse", "Gamepad
 // vector (its actuation is the vector's length).
 enum class ControlKind { Button, Vector2 };
 
-enum class VectorControl { MouseDelta, MousePosition, LeftStick };
+enum class VectorControl { MouseDelta, MousePosition, LeftStick, RightStick };
 
 // One resolved control. `index` is the Key, MouseButton or PadButton for buttons and the
 // VectorControl for two-axis controls.

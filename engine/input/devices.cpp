@@ -33,6 +33,7 @@ void Devices::touchCancel(int id, glm::vec2 p) {
 }
 void Devices::stick(glm::vec2 value) { push({Event::Kind::Stick, 0, 0, value}); }
 void Devices::onScreenStick(glm::vec2 value) { push({Event::Kind::Stick, 1, 0, value}); }
+void Devices::rightStick(glm::vec2 value) { push({Event::Kind::Stick, 2, 0, value}); }
 void Devices::padDown(PadButton button) { push({Event::Kind::PadDown, static_cast<int>(button)}); }
 void Devices::padUp(PadButton button) { push({Event::Kind::PadUp, static_cast<int>(button)}); }
 
@@ -60,7 +61,12 @@ void Devices::apply(const Event& e) {
       touch_.apply(static_cast<Change>(e.code), e.id, e.value);
       break;
     case Event::Kind::Stick:
-      e.code == 1 ? pad_.screenStick(e.value) : pad_.stick(e.value);
+      if (e.code == 1)
+        pad_.screenStick(e.value);
+      else if (e.code == 2)
+        pad_.rightStick(e.value);
+      else
+        pad_.stick(e.value);
       break;
     case Event::Kind::PadDown:
       pad_.press(static_cast<PadButton>(e.code));
@@ -84,9 +90,10 @@ void Devices::update() {
   for (const Event& e : applying_) apply(e);
 
   const ButtonState& left = mouse_.button(MouseButton::Left);
-  pointer_.held = left.held || touch_.anyDown();
-  pointer_.wentDown = left.wentDown || touch_.anyBegan();
-  pointer_.wentUp = left.wentUp || touch_.anyEnded();
+  const ButtonState& trigger = pad_.button(PadButton::RightTrigger);
+  pointer_.held = left.held || touch_.anyDown() || trigger.held;
+  pointer_.wentDown = left.wentDown || touch_.anyBegan() || trigger.wentDown;
+  pointer_.wentUp = left.wentUp || touch_.anyEnded() || trigger.wentUp;
   anyKeyDown_ =
       keyboard_.anyWentDown() || mouse_.anyWentDown() || touch_.anyBegan() || pad_.anyWentDown();
 }

@@ -55,6 +55,7 @@ class Devices {
   void stick(glm::vec2 value);  // the gamepad's left stick, from the next update on
   // The on-screen source of the left stick (a touch joystick); see Gamepad::leftStick.
   void onScreenStick(glm::vec2 value);
+  void rightStick(glm::vec2 value);  // the gamepad's right stick, from the next update on
   void padDown(PadButton button);
   void padUp(PadButton button);
 
@@ -75,8 +76,9 @@ class Devices {
   const Gamepad& gamepad() const { return pad_; }
 
   // The primary pointer button: the left mouse button, where a finger going down counts as a
-  // press and a finger leaving the screen (ended or cancelled) as a release. Held while the
-  // left button or any finger is down.
+  // press and a finger leaving the screen (ended or cancelled) as a release, and the gamepad's
+  // right trigger, so that a gamepad player can use, click and go on as a mouse player does.
+  // Held while the left button, any finger or the trigger is down.
   const ButtonState& primaryPointer() const { return pointer_; }
   // Where the primary pointer is: the first finger of the touch list, else the mouse.
   glm::vec2 pointerPosition() const;

@@ -56,6 +56,10 @@ void Gamepad::stick(glm::vec2 value) {
   leftStick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
 }
 
+void Gamepad::rightStick(glm::vec2 value) {
+  rightStick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
+}
+
 void Gamepad::screenStick(glm::vec2 value) {
   screenStick_ = glm::clamp(value, glm::vec2(-1), glm::vec2(1));
 }

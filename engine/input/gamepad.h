@@ -1,4 +1,4 @@
-// The gamepad: the left stick and the buttons.
+// The gamepad: the two sticks and the buttons.
 //
 // Button names are those of the platform's game controller layout ("a", "b", "x", "y", "back",
 // "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown",
@@ -38,6 +38,8 @@ class Gamepad {
   glm::vec2 leftStick() const;
   glm::vec2 deviceStick() const { return leftStick_; }
   glm::vec2 onScreenStick() const { return screenStick_; }
+  // The right stick, each axis in -1..1, right and up positive (the look of a gamepad player).
+  glm::vec2 rightStick() const { return rightStick_; }
   bool anyWentDown() const { return anyWentDown_; }
 
   void beginFrame();
@@ -45,11 +47,13 @@ class Gamepad {
   void release(PadButton b) { buttons_[static_cast<int>(b)].release(); }
   void stick(glm::vec2 value);  // clamped to -1..1 per axis
   void screenStick(glm::vec2 value);  // the on-screen source; clamped the same way
+  void rightStick(glm::vec2 value);   // clamped the same way
 
  private:
   std::array<ButtonState, padButtonCount> buttons_{};
   glm::vec2 leftStick_{0, 0};
   glm::vec2 screenStick_{0, 0};
+  glm::vec2 rightStick_{0, 0};
   bool anyWentDown_ = false;
 };
 

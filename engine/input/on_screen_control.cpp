@@ -87,6 +87,9 @@ void OnScreenControl::SendValueToControl(glm::vec2 value) {
       heldOn_ = deflected ? devices : nullptr;
       break;
     }
+    case VectorControl::RightStick:
+      devices->rightStick(value);
+      break;
     case VectorControl::MouseDelta:
       if (value != glm::vec2(0, 0)) devices->mouseMove(value);
       break;

@@ -7,6 +7,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shape_errors.h"
+#include "engine/physics/sweep.h"
 #include "engine/physics/world.h"
 
 namespace engine::physics {
@@ -90,7 +91,7 @@ int CharacterController::Move(glm::vec3 motion) {
   }
   World& w = physics()->world();
   Body& b = *body_;
-  if (World::moved(*this) || shapeKey() != b.key) w.place(*this);
+  if (b.stale || shapeKey() != b.key) w.place(*this);
   auto* shape = static_cast<btConvexShape*>(b.shape.get());
   const btVector3 origin = b.object.getWorldTransform().getOrigin();
   btVector3 pos = origin;
@@ -109,8 +110,8 @@ int CharacterController::Move(glm::vec3 motion) {
     Hit h;
     const btVector3 to = pos + dir * (length + skin);
     SweepCallback cb(pos, to, dir, &b.object);
-    w.world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), pos),
-                            btTransform(btQuaternion::getIdentity(), to), cb);
+    sweepConvex(w, shape, btTransform(btQuaternion::getIdentity(), pos), btTransform(btQuaternion::getIdentity(), to),
+                cb);
     if (!cb.hasHit()) {
       h.travel = length;
       return h;

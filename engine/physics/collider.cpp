@@ -30,7 +30,6 @@ void Collider::refresh() {
   if (!physics_ || !body_ || !activeAndEnabled()) return;
   World& w = physics_->world();
   if (body_->inWorld) {
-    body_->object.setUserIndex(isTrigger ? triggerMark : 0);
     w.place(*this);
   } else {
     body_->shape.reset();  // retry a shape that failed before
@@ -40,7 +39,7 @@ void Collider::refresh() {
 
 void Collider::onCreate() {
   physics_ = &attach(engine());
-  body_ = std::make_unique<Body>();
+  body_ = std::make_unique<Body>(*this, physics_->world());
   body_->object.setUserPointer(this);
   auto& list = physics_->world().colliders;
   // Kept in creation order, which is the order of trigger reports.

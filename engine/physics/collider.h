@@ -2,8 +2,11 @@
 //
 // A collider is in the collision world while it is enabled on an effectively active object. It
 // follows its object: a moved, turned or re-scaled object (or ancestor) is picked up before the
-// trigger step of each frame and before queries (Physics::sync). Shape sizes are in the object's
-// local units and are multiplied by its world scale.
+// trigger step of each frame and before queries (Physics::sync); one that stands still costs
+// nothing per frame. Shape sizes are in the object's local units and are multiplied by its world
+// scale. The shape fields and `isTrigger` are read when the collider joins the world (and at the
+// sync after that, so fields set right after adding the component count), whenever its object
+// moves, and at refresh(): after changing them on a collider that stands still, call refresh().
 //
 // Trigger volumes (`isTrigger`) are never hit by queries or by character controllers. In the
 // trigger step of each frame, every pair of a trigger and another collider (trigger or not) whose
@@ -43,7 +46,7 @@ class Collider : public Component {
 
   ~Collider() override;
 
-  // Rebuilds the shape and re-reads the pose now (the per-frame sync does this by itself).
+  // Re-reads the shape fields, `isTrigger` and the pose now.
   void refresh();
   // In the collision world now: enabled, on an effectively active object, with a valid shape.
   bool inWorld() const;

@@ -50,6 +50,39 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 LayerMask layerBit(const btCollisionObject* o) { return Layers::mask(colliderOf(o)->object().layer()); }
 
+btDefaultCollisionConstructionInfo smallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 16;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+  return info;
+}
+
+Body::~Body() {
+  if (listed) std::erase(world.stale, &owner);
+}
+
+void Body::moved() { world.markStale(*this); }
+
+void World::markStale(Body& b) {
+  b.stale = true;
+  if (b.listed) return;
+  b.listed = true;
+  stale.push_back(&b.owner);
+}
+
+void World::listTrigger(Body& b) {
+  const bool want = b.inWorld && b.trigger;
+  if (want == b.inTriggerList) return;
+  b.inTriggerList = want;
+  Collider* c = &b.owner;
+  if (want)
+    triggers.insert(std::upper_bound(triggers.begin(), triggers.end(), c,
+                                     [](const Collider* x, const Collider* y) { return x->creationIndex() < y->creationIndex(); }),
+                    c);
+  else
+    std::erase(triggers, c);
+}
+
 World::World() { probe.setCollisionShape(&probeShape); }
 
 World::~World() {
@@ -60,23 +93,12 @@ World::~World() {
   }
 }
 
-bool World::moved(const Collider& c) {
-  const Transform* t = &c.transform();
-  for (const Link& l : c.body_->chain) {
-    // Each link is checked before its parent pointer is followed, so no stale pointer is read.
-    if (l.transform != t || t->parent() != l.parent || t->localPosition() != l.position ||
-        t->localRotation() != l.rotation || t->localScale() != l.scale)
-      return true;
-    t = l.parent;
-  }
-  return false;
-}
-
 bool World::place(Collider& c) {
   Body& b = *c.body_;
   const Transform& t = c.transform();
   const glm::vec3 scale = t.lossyScale();
   const Collider::ShapeKey key = c.shapeKey();
+  b.stale = false;
   if (!b.shape || key != b.key || scale != b.scale) {
     // Bullet keeps shape facts in the broadphase proxy: a new shape goes in by removal and re-adding.
     const bool listed = b.object.getBroadphaseHandle() != nullptr;
@@ -90,6 +112,8 @@ bool World::place(Collider& c) {
       b.object.setCollisionShape(nullptr);
       if (listed) {
         b.inWorld = false;
+        b.stopWatching();
+        listTrigger(b);
         --inWorldCount;
       }
       return false;
@@ -97,9 +121,12 @@ bool World::place(Collider& c) {
     b.object.setCollisionShape(b.shape.get());
     if (listed) world.addCollisionObject(&b.object, 1, 0);
   }
-  b.chain.clear();
-  for (const Transform* at = &t; at; at = at->parent())
-    b.chain.push_back({at, at->parent(), at->localPosition(), at->localRotation(), at->localScale()});
+  if (b.trigger != c.isTrigger) {
+    b.trigger = c.isTrigger;
+    b.object.setUserIndex(b.trigger ? triggerMark : 0);
+    if (!b.trigger) b.seen.clear();
+    listTrigger(b);
+  }
   b.object.setWorldTransform(btTransform(toBt(c.shapeRotation()), toBt(c.shapeCentre())));
   if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
   b.changed = generation;
@@ -110,13 +137,16 @@ void World::add(Collider& c) {
   Body& b = *c.body_;
   if (b.inWorld) return;
   if (!place(c)) return;
-  b.object.setUserIndex(c.isTrigger ? triggerMark : 0);
   // Broadphase pairs are never used (queries and the trigger step test on demand); the mask of 0
   // keeps Bullet from tracking any.
   world.addCollisionObject(&b.object, 1, 0);
   world.updateSingleAabb(&b.object);
   b.inWorld = true;
   b.changed = generation;
+  listTrigger(b);
+  c.transform().watch(b);
+  // Placed again at the next sync: fields set right after the component was added count.
+  markStale(b);
   treeDirty = true;
   ++inWorldCount;
 }
@@ -125,6 +155,9 @@ void World::remove(Collider& c) {
   Body& b = *c.body_;
   if (!b.inWorld) return;
   b.inWorld = false;
+  b.stopWatching();
+  b.seen.clear();
+  listTrigger(b);
   world.removeCollisionObject(&b.object);
   --inWorldCount;
 }
@@ -143,15 +176,21 @@ int Physics::colliderCount() const { return world_->inWorldCount; }
 void Physics::sync() {
   World& w = *world_;
   w.syncedFrame = engine_.time().frame;
-  for (Collider* c : w.colliders) {
+  // Only what moved or joined: the bodies of resting colliders are not looked at.
+  std::vector<Collider*>& due = w.staleScratch;
+  due.swap(w.stale);
+  for (Collider* c : due) {
     Body& b = *c->body_;
-    if (!b.inWorld) continue;
-    b.object.setUserIndex(c->isTrigger ? triggerMark : 0);
-    if (World::moved(*c) || c->shapeKey() != b.key) w.place(*c);
+    b.listed = false;
+    if (b.inWorld && b.stale) w.place(*c);
   }
+  due.clear();
   if (w.treeDirty) {
-    // Bullet rebalances its tree only in a simulation step, which this world never takes.
-    w.broadphase.optimize();
+    // Bullet rebalances its tree only in a simulation step, which this world never takes. Its
+    // own rebalancing merges sets of up to 128 leaves bottom-up, which costs more than the scene
+    // load itself for a few hundred colliders; splitting down to sets of 8 builds as good a tree
+    // for queries at a small part of the cost.
+    for (btDbvt& set : w.broadphase.m_sets) set.optimizeTopDown(8);
     w.treeDirty = false;
   }
 }
@@ -225,12 +264,8 @@ void Physics::step() {
   std::vector<const btCollisionObject*>& near = w.near;
   std::vector<Body::Seen>& seen = w.seen;
   now.clear();
-  for (Collider* c : w.colliders) {
+  for (Collider* c : w.triggers) {
     Body& body = *c->body_;
-    if (!c->isTrigger || !body.inWorld) {
-      body.seen.clear();
-      continue;
-    }
     near.clear();
     Bounds bounds;
     bounds.self = &body.object;

@@ -51,8 +51,8 @@ class Physics {
   // Every collider of the mask touching the sphere, in creation order.
   std::vector<Collider*> overlapSphere(const glm::vec3& centre, float radius, LayerMask mask = allLayers);
 
-  // Brings every collider whose object (or an ancestor) moved, turned or was scaled, or whose
-  // shape fields changed, up to date. The frame work does this before the trigger step, and the
+  // Brings every collider whose object (or an ancestor) moved, turned or was scaled since the
+  // last sync up to date (see Collider for when shape fields are read). The frame work does this before the trigger step, and the
   // first query of a frame does it when the frame work has not run yet; call it after moving
   // objects mid-frame when a query in the same frame must see the new places.
   void sync();

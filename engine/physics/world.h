@@ -13,11 +13,8 @@
 
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace engine::physics {
 
@@ -25,25 +22,29 @@ inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 
-// One link of the chain from a collider's object up to its root, as last seen: a change of any
-// link's local pose or parent means the collider has moved.
-struct Link {
-  const Transform* transform;
-  const Transform* parent;
-  glm::vec3 position;
-  glm::quat rotation;
-  glm::vec3 scale;
-};
+struct World;
 
-struct Body {
+// A collider's body in the collision world. It watches its object's transform while it is in the
+// world, so a collider whose object (and ancestors) stand still costs nothing per frame: only
+// those that moved are placed again at the next sync.
+struct Body final : MoveWatcher {
+  Body(Collider& owner, World& world) : owner(owner), world(world) {}
+  ~Body();
+  void moved() override;
+
+  Collider& owner;
+  World& world;
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionShape> innerShape;  // what a scaling wrapper points at
-  std::vector<Link> chain;
   Collider::ShapeKey key{};
   glm::vec3 scale{1};
   bool inWorld = false;
-  long long changed = 0;  // World::generation when last placed
+  bool trigger = false;        // isTrigger as last placed
+  bool inTriggerList = false;  // listed in World::triggers
+  bool stale = false;          // moved (or new) since last placed
+  bool listed = false;         // in World::stale
+  long long changed = 0;       // World::generation when last placed
 
   // Trigger volumes: what their bounds overlapped at the last trigger step, and whether the shapes
   // touched, tested at generation `at`. A pair neither of whose bodies changed since keeps its
@@ -82,13 +83,21 @@ struct ContactEvent {
   bool enter;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and collision algorithms (about 4 MiB,
+// written through when made). This world never simulates: queries and the trigger step make
+// algorithms one pair at a time and free them at once, so a few suffice (more come from the heap).
+btDefaultCollisionConstructionInfo smallPools();
+
 struct World {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{smallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 
   std::vector<Collider*> colliders;  // every collider that has a body, in creation order
+  std::vector<Collider*> triggers;   // trigger volumes in the world, in creation order
+  std::vector<Collider*> stale;      // bodies that moved or joined since the last sync
+  std::vector<Collider*> staleScratch;
   std::vector<Pair> pairs;           // overlapping pairs, sorted
   long long syncedFrame = -1;
   long long generation = 1;  // counts trigger steps
@@ -113,8 +122,10 @@ struct World {
   // Places the body at the collider's current pose (and rebuilds the shape when its fields or the
   // world scale changed). Returns false when no shape could be made.
   bool place(Collider& c);
-  // Whether the collider's object chain changed since the last place().
-  static bool moved(const Collider& c);
+  // Marks the body to be placed again at the next sync.
+  void markStale(Body& b);
+  // Keeps `triggers` to the trigger volumes in the world.
+  void listTrigger(Body& b);
   void add(Collider& c);
   void remove(Collider& c);
   // Forgets the pairs of a collider without reports.

@@ -1,6 +1,6 @@
 #include "engine/platform/event_pump.h"
 
-#include <SDL.h>
+#include "engine/sdl/sdl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,8 @@
 #include "engine/platform/window_pointer_lock.h"
 
 namespace engine::platform {
+
+using sdl::SDL;
 
 namespace {
 
@@ -72,16 +74,16 @@ float axis(Sint16 raw) {
 EventPump::EventPump(Window& window, input::Devices& devices, Engine& engine)
     : window_(window), devices_(devices), engine_(engine) {
   syncScreen();
-  for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
-    if (SDL_IsGameController(i)) {
-      controller_ = SDL_GameControllerOpen(i);
-      if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+  for (int i = 0; i < SDL.NumJoysticks() && !controller_; ++i)
+    if (SDL.IsGameController(i)) {
+      controller_ = SDL.GameControllerOpen(i);
+      if (controller_) controllerId_ = SDL.JoystickInstanceID(SDL.GameControllerGetJoystick(controller_));
     }
 }
 
 EventPump::~EventPump() {
-  if (controller_) SDL_GameControllerClose(controller_);
-  if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  if (controller_) SDL.GameControllerClose(controller_);
+  if (relative_) SDL.SetRelativeMouseMode(SDL_FALSE);
 }
 
 void EventPump::syncScreen() {
@@ -95,7 +97,7 @@ void EventPump::syncScreen() {
 void EventPump::applyPointerLock() {
   const bool want = PointerLock::of(engine_).locked;
   if (want == relative_ || window_.offscreen()) return;
-  relative_ = SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
+  relative_ = SDL.SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
 }
 
 bool EventPump::poll() {
@@ -103,7 +105,7 @@ bool EventPump::poll() {
                  fingers_.end());
   applyPointerLock();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e);
+  while (SDL.PollEvent(&e)) handle(e);
   return !closeAsked_;
 }
 
@@ -179,24 +181,29 @@ void EventPump::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERDEVICEADDED:
       if (!controller_) {
-        controller_ = SDL_GameControllerOpen(e.cdevice.which);
-        if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+        controller_ = SDL.GameControllerOpen(e.cdevice.which);
+        if (controller_) controllerId_ = SDL.JoystickInstanceID(SDL.GameControllerGetJoystick(controller_));
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (controller_ && e.cdevice.which == controllerId_) {
-        SDL_GameControllerClose(controller_);
+        SDL.GameControllerClose(controller_);
         controller_ = nullptr;
         controllerId_ = -1;
         devices_.stick({0, 0});  // a pulled controller must not keep the player walking
+        devices_.rightStick({0, 0});  // nor turning
       }
       break;
     case SDL_CONTROLLERAXISMOTION: {
       if (e.caxis.which != controllerId_) break;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        glm::vec2 v{axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
-                    -axis(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY))};
+        glm::vec2 v{axis(SDL.GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
+                    -axis(SDL.GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY))};
         devices_.stick(v);
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        glm::vec2 v{axis(SDL.GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)),
+                    -axis(SDL.GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY))};
+        devices_.rightStick(v);
       } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const int i = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
         const PadButton b = i == 0 ? PadButton::LeftTrigger : PadButton::RightTrigger;

@@ -208,7 +208,15 @@ void parseCommand(Words& w, ScriptCommand& c) {
     c.value = pair(w, "X", "Y");
   } else if (name == "stick") {
     c.kind = Kind::Stick;
-    c.value = pair(w, "X", "Y");
+    // "stick X Y" is the left stick; "stick left X Y" and "stick right X Y" name the stick.
+    std::string_view first = need(w, "X, or left or right");
+    if (first == "left" || first == "right") {
+      c.code = first == "right" ? 1 : 0;
+      first = need(w, "X");
+    }
+    const float x = static_cast<float>(number(first, "X"));
+    const float y = static_cast<float>(number(need(w, "Y"), "Y"));
+    c.value = {x, y};
     if (std::abs(c.value.x) > 1 || std::abs(c.value.y) > 1)
       throw BadLine{"the stick's X and Y lie between -1 and 1"};
   } else if (name == "pad") {

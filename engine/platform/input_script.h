@@ -22,7 +22,7 @@ struct ScriptCommand {
     MouseMove,    // value: the movement
     MouseAt,      // value: the position
     Touch,        // id, value: the position; action Down, Move or Up
-    Stick,        // value: the left stick
+    Stick,        // code: 0 the left stick, 1 the right; value: its position
     Pad,          // code: the button; action Down or Up
     Message,      // object, operation, text
     Native,       // text: a native message for the advertising SDK's receiver

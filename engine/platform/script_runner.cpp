@@ -99,7 +99,7 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
         devices_.touchUp(c.id, c.value);
       break;
     case Kind::Stick:
-      devices_.stick(c.value);
+      c.code == 1 ? devices_.rightStick(c.value) : devices_.stick(c.value);
       break;
     case Kind::Pad:
       if (c.action == Action::Down)

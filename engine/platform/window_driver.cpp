@@ -1,6 +1,5 @@
 #include "engine/platform/window_driver.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>

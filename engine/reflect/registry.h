@@ -423,6 +423,11 @@ class Class {
     type_.executionOrder_ = order;
     return *this;
   }
+  // A scene object takes at most one component of this type (derived types included).
+  Class& onePerObject() {
+    type_.onePerObject_ = true;
+    return *this;
+  }
   Class& describe(std::function<std::string(const T&)> fn) {
     type_.describe_ = [fn = std::move(fn)](const void* p) { return fn(*static_cast<const T*>(p)); };
     return *this;

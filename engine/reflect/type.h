@@ -218,6 +218,9 @@ class Type {
 
   // Component types: the per-type execution order (lower runs first; default 0).
   int executionOrder() const { return executionOrder_; }
+  // Component types: a scene object takes at most one component of this type (or of a type
+  // derived from it); adding a second one is refused.
+  bool onePerObject() const { return onePerObject_; }
 
   // Creates a default-constructed instance, or returns nullptr when the type has no default
   // constructor registered. The result points at the object as this type; the caller owns it
@@ -268,6 +271,7 @@ class Type {
   std::vector<std::pair<std::string, long long>> enumValues_;
   bool flags_ = false;
   int executionOrder_ = 0;
+  bool onePerObject_ = false;
   void* (*create_)() = nullptr;
   void (*destroy_)(void*) = nullptr;
   std::type_index (*dynamicId_)(const void*) = nullptr;

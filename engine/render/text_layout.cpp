@@ -5,36 +5,12 @@
 #include <charconv>
 
 #include "engine/render/font.h"
+#include "engine/text/markup.h"
+#include "engine/text/utf8.h"
 
 namespace engine::render {
 
 namespace {
-
-// Decodes one UTF-8 code point at text[i], advancing i; malformed bytes read as U+FFFD.
-std::uint32_t decode(std::string_view text, std::size_t& i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char c = byte(i);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra == 0) {
-    ++i;
-    return c;
-  }
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  std::uint32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char n = byte(i + static_cast<std::size_t>(k));
-    if ((n & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (n & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -46,40 +22,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// A markup tag at text[at] == '<' that rich text understands. The same tag names as the rich
-// label's markup, so what is hidden here is exactly what the label strips.
-struct Tag {
-  std::string_view name, value;
-  bool closing = false;
-  std::size_t length = 0;
-};
-bool readTag(std::string_view text, std::size_t at, Tag& tag) {
-  static constexpr std::string_view known[] = {"b", "i", "u", "s", "color", "size", "alpha",
-                                               "mark", "sub", "sup", "font", "align", "br"};
-  std::size_t close = text.find('>', at + 1);
-  if (close == std::string_view::npos) return false;
-  std::string_view inside = text.substr(at + 1, close - at - 1);
-  if (inside.find('<') != std::string_view::npos) return false;
-  tag.closing = !inside.empty() && inside.front() == '/';
-  if (tag.closing) inside.remove_prefix(1);
-  std::size_t eq = inside.find('=');
-  std::string_view name = inside.substr(0, eq);
-  const std::string_view* found = std::find_if(std::begin(known), std::end(known), [&](std::string_view k) { return equalsNoCase(k, name); });
-  if (found == std::end(known)) return false;
-  if (tag.closing && eq != std::string_view::npos) return false;
-  std::string_view value = eq == std::string_view::npos ? std::string_view() : inside.substr(eq + 1);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.substr(1, value.size() - 2);
-  tag.name = *found;
-  if (!tag.closing && value.empty() &&
-      (tag.name == "color" || tag.name == "size" || tag.name == "alpha" || tag.name == "mark" || tag.name == "font" ||
-       tag.name == "align"))
-    return false;
-  tag.value = value;
-  tag.length = close - at + 1;
-  return true;
 }
 
 struct Styled {
@@ -158,48 +100,55 @@ glm::vec2 layoutText(const Font& font, const TextRequest& r, std::vector<GlyphQu
   Color color = r.color;
   float alpha = 1;
   float size = r.size;
-  for (std::size_t i = 0; i < r.text.size();) {
-    Tag tag;
-    if (r.rich && r.text[i] == '<' && readTag(r.text, i, tag)) {
-      i += tag.length;
-      bool ok = true;
-      if (tag.name == "br") {
+  text::MarkupReader reader(r.text, r.rich);
+  for (text::Token token; reader.next(token);) {
+    if (token.kind == text::Token::Kind::Text) {
+      const std::string_view run = token.text;
+      Color c = color;
+      c.a *= alpha;
+      for (std::size_t i = 0; i < run.size();) {
+        const char32_t cp = text::decode(run, i);
+        if (cp != '\r') chars.push_back({cp, size, c});
+      }
+      continue;
+    }
+    const text::Tag& tag = token.tag;
+    switch (tag.kind) {
+      case text::TagKind::Break:
         if (!tag.closing) chars.push_back({'\n', size, color});
-      } else if (tag.name == "color") {
+        break;
+      case text::TagKind::Color:
         if (tag.closing) {
           if (!stack.colors.empty()) color = stack.colors.back(), stack.colors.pop_back();
-        } else {
-          Color c;
-          if (parseColorTag(tag.value, c)) {
-            stack.colors.push_back(color);
-            color = {c.r, c.g, c.b, r.color.a * c.a};
-          }
+        } else if (Color c; parseColorTag(tag.value, c)) {
+          stack.colors.push_back(color);
+          color = {c.r, c.g, c.b, r.color.a * c.a};
         }
-      } else if (tag.name == "alpha") {
+        break;
+      case text::TagKind::Alpha:
         if (tag.closing) {
           if (!stack.alphas.empty()) alpha = stack.alphas.back(), stack.alphas.pop_back();
-        } else if (tag.value.size() == 3 && tag.value[0] == '#' && hexDigit(tag.value[1]) >= 0 && hexDigit(tag.value[2]) >= 0) {
+        } else if (tag.value.size() == 3 && tag.value[0] == '#' && hexDigit(tag.value[1]) >= 0 &&
+                   hexDigit(tag.value[2]) >= 0) {
           stack.alphas.push_back(alpha);
           alpha = (hexDigit(tag.value[1]) * 16 + hexDigit(tag.value[2])) / 255.0f;
         }
-      } else if (tag.name == "size") {
+        break;
+      case text::TagKind::Size:
         if (tag.closing) {
           if (!stack.sizes.empty()) size = stack.sizes.back(), stack.sizes.pop_back();
         } else {
-          float s = parseSize(tag.value, size, r.size, ok);
+          bool ok = false;
+          const float s = parseSize(tag.value, size, r.size, ok);
           if (ok) {
             stack.sizes.push_back(size);
             size = s;
           }
         }
-      }
-      continue;
+        break;
+      default:  // read, so hidden, but not drawn differently
+        break;
     }
-    std::uint32_t cp = decode(r.text, i);
-    if (cp == '\r') continue;
-    Color c = color;
-    c.a *= alpha;
-    chars.push_back({cp, size, c});
   }
 
   const float scaleOf1 = 1.0f / Font::bakedSize;

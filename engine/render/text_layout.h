@@ -1,5 +1,6 @@
 // Lays a label's text out in its rectangle: lines, word wrap, alignment, and the colour, alpha
-// and size tags of rich text. Pure CPU work; the renderer turns the result into quads.
+// and size tags of rich text (read by engine/text/markup.h). Pure CPU work; the renderer turns
+// the result into quads.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class Font;
 
 struct TextRequest {
   std::string_view text;
-  bool rich = false;                  // read colour, alpha, size and br tags, drop the rest
+  bool rich = false;                  // read markup: colour, alpha, size and br style, the rest is hidden
   float size = 14;                    // pixels on the screen
   ui::TextAlignment alignment = ui::TextAlignment::UpperLeft;
   bool wordWrap = true;

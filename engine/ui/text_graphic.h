@@ -22,6 +22,9 @@ class TextGraphic : public Graphic {
 
   const std::string& text() const { return text_; }
   void text(std::string t) { text_ = std::move(t); }
+  // The text itself, to change a little of it in place: for a writer that grows a long text in
+  // small steps (the dialog's typewriter) without copying all of it each time.
+  std::string& editText() { return text_; }
   // The characters that are drawn (markup removed where the label reads it).
   virtual std::string visibleText() const { return text_; }
 

@@ -1,33 +1,12 @@
 #include "game/dialog/dmanagerkeren.h"
 
-#include <string_view>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/text/typewriter.h"
 #include "game/dialog/dUIManager.h"
 #include "game/player/liat.h"
 #include "game/player/playermove.h"
 #include "input/InputInject.h"
-
-namespace {
-
-// Bytes of the UTF-8 code point at `at`; a byte that starts no well-formed
-// sequence counts alone, so a damaged text still types out without ever
-// splitting a good character.
-std::size_t codePointLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t n = lead < 0x80           ? 1
-                        : (lead >> 5) == 0x6  ? 2
-                        : (lead >> 4) == 0xE  ? 3
-                        : (lead >> 3) == 0x1E ? 4
-                                              : 1;
-  if (at + n > text.size()) return 1;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-  return n;
-}
-
-}  // namespace
 
 void dmanagerkeren::onCreate() { current = this; }
 
@@ -71,18 +50,17 @@ engine::Sequence dmanagerkeren::DisplayLocalizedDialogs() {
 
 engine::Sequence dmanagerkeren::TypeDialog(std::string dialog) {
   if (dialogText) dialogText->text("");
-  for (std::size_t at = 0; at < dialog.size();) {
-    const std::size_t n = codePointLength(dialog, at);
+  // A markup tag is no character the player sees: it costs no wait and no sound, and appears
+  // whole with the character after it. The label grows in place, one character a step.
+  engine::text::Typewriter typist(dialog, !dialogText || dialogText->richText);
+  while (typist.advance()) {
     if (skipui) skipui->setActive(false);
-    if (dialogText) {
-      std::string typed = dialogText->text();
-      typed.append(dialog, at, n);
-      dialogText->text(std::move(typed));
-    }
-    at += n;
+    if (dialogText) typist.show(dialogText->editText());
     co_await engine::wait(typingSpeed);
     if (audsc) audsc->PlayOneShot(sfxClip);
   }
+  typist.finish();
+  if (dialogText) typist.show(dialogText->editText());
   if (skipui) skipui->setActive(true);
 }
 

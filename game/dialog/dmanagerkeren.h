@@ -9,7 +9,10 @@
 // Timing of one line of n characters: one frame for its handle, then n waits of `typingSpeed`
 // seconds of scaled time (each rounded up to whole frames), a typing sound after each wait, then
 // the wait for the continue press, asked first in the frame the line is complete. A press while
-// a line is typed is not remembered. Characters are whole UTF-8 code points.
+// a line is typed is not remembered. Characters are whole UTF-8 code points. On a label that
+// reads markup a tag is no character: it costs no wait and no sound and appears whole with the
+// character after it, and the runs still open are closed at every step, so the typed part is
+// always valid markup (engine/text/typewriter.h).
 #pragma once
 
 #include <functional>

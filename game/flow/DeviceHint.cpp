@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
+#include "translator/translator_manager.h"
+#include "translator/translator_utils.h"
 
 namespace {
 // A stick pushed this far counts as using the gamepad (a resting stick drifts a little).
@@ -25,6 +27,17 @@ InputDevice DeviceHint::inUse() {
            devices->mouse().delta() != glm::vec2(0, 0))
     last_ = InputDevice::KeyboardMouse;
   return last_;
+}
+
+void DeviceHint::onFirstFrame() {
+  for (std::string* text : {&keyboard, &gamepad, &touch}) {
+    if (text->empty()) continue;
+    try {
+      if (auto translated = AdTranslator::TranslatorUtils::Translate(*text)) *text = *translated;
+    } catch (const AdTranslator::TranslatorUnavailable&) {
+      return;  // the registry has said why at start-up; the hints stay as written
+    }
+  }
 }
 
 void DeviceHint::onFrame() {

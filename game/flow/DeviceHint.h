@@ -1,7 +1,8 @@
 // A hint that says what the device in use does: its label shows `keyboard`, `gamepad` or
 // `touch`, whichever device the player used last (the keyboard and mouse until another is
 // used). The device in use is kept across scene loads, so a new scene's hints start right.
-// A text left empty falls back to the keyboard's.
+// A text left empty falls back to the keyboard's. The three texts are translated on the first
+// frame, as the translator component translates a label's text.
 #pragma once
 
 #include <string>
@@ -23,6 +24,7 @@ class DeviceHint : public engine::Behaviour {
   static InputDevice inUse();
 
  protected:
+  void onFirstFrame() override;
   void onFrame() override;
 
  private:

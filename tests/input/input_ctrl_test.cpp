@@ -49,14 +49,19 @@ TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
   InputAction* accessors[] = {&p.Move(), &p.Rotate(), &p.F(), &p.Space(), &p.Dash(), &p.Pause(), &p.R()};
   std::vector<InputAction*> enumerated(ctrl.begin(), ctrl.end());
   ASSERT_EQ(enumerated.size(), 7u);
-  // "Move" has the stick and two keyboard composites (a head and four parts each).
-  ASSERT_EQ(ctrl.bindings().size(), 17u);
+  // "Move" has the stick and two keyboard composites (a head and four parts each); every
+  // action has a gamepad binding beside its keyboard or mouse one ("Dash" two).
+  ASSERT_EQ(ctrl.bindings().size(), 24u);
   std::vector<std::string> firstPaths;
   for (std::size_t i = 0; i < ctrl.bindings().size(); ++i)
     if (!ctrl.bindings()[i].isPartOfComposite) firstPaths.push_back(ctrl.bindings()[i].path);
   EXPECT_EQ(firstPaths, (std::vector<std::string>{"<Gamepad>/leftStick", "2DVector", "2DVector", "<Mouse>/delta",
-                                                  "<Keyboard>/f", "<Keyboard>/space", "<Keyboard>/leftShift",
-                                                  "<Keyboard>/escape", "<Keyboard>/r"}));
+                                                  "<Gamepad>/rightStick", "<Keyboard>/f", "<Gamepad>/y",
+                                                  "<Keyboard>/space", "<Gamepad>/a", "<Keyboard>/leftShift",
+                                                  "<Gamepad>/leftShoulder", "<Gamepad>/leftStickPress",
+                                                  "<Keyboard>/escape", "<Gamepad>/start", "<Keyboard>/r",
+                                                  "<Gamepad>/x"}));
+  const std::size_t bindingCounts[] = {3, 2, 2, 2, 3, 2, 2};
   for (int i = 0; i < 7; ++i) {
     const Row& r = rows[i];
     InputAction& a = *enumerated[i];
@@ -66,7 +71,7 @@ TEST(InputCtrl, TheAssetHoldsTheMapPlayerWithItsSevenActions) {
     EXPECT_EQ(a.type(), r.type);
     EXPECT_EQ(a.expectedControlType(), r.expected);
     EXPECT_EQ(a.initialStateCheck(), r.initialStateCheck);
-    ASSERT_EQ(a.bindings().size(), i == 0 ? 3u : 1u);
+    ASSERT_EQ(a.bindings().size(), bindingCounts[i]);
     EXPECT_EQ(a.bindings()[0].path, r.path);
     EXPECT_EQ(a.bindings()[0].interactions, r.interactions);
     EXPECT_TRUE(ctrl.Contains(&a));
@@ -84,7 +89,7 @@ TEST(InputCtrl, ForwardsFindingAndMasksToTheAsset) {
   engine::input::InputBinding mask;
   mask.path = "<Keyboard>/r";
   InputAction* owner = nullptr;
-  EXPECT_EQ(ctrl.FindBinding(mask, owner), 16);
+  EXPECT_EQ(ctrl.FindBinding(mask, owner), 22);
   EXPECT_EQ(owner, &ctrl.Player().R());
 
   ctrl.bindingMask(mask);
@@ -181,6 +186,33 @@ TEST_F(InputCtrlWorld, WASDAndTheArrowsWalkBesideTheStick) {
   }
 }
 
+TEST_F(InputCtrlWorld, AGamepadAloneReachesEveryAction) {
+  using engine::input::PadButton;
+  ctrl.Enable();
+  world.devices.rightStick({0.5f, -0.25f});
+  world.frame();
+  EXPECT_EQ(player.Rotate().ReadValue<glm::vec2>(), glm::vec2(0.5f, -0.25f)) << "the right stick looks";
+  world.devices.rightStick({0, 0});
+  world.frame();
+  EXPECT_EQ(player.Rotate().ReadValue<glm::vec2>(), glm::vec2(0, 0));
+
+  struct Case {
+    PadButton button;
+    InputAction* action;
+  };
+  for (const Case& c : {Case{PadButton::Y, &player.F()}, Case{PadButton::A, &player.Space()},
+                        Case{PadButton::LeftShoulder, &player.Dash()},
+                        Case{PadButton::LeftStick, &player.Dash()},
+                        Case{PadButton::Start, &player.Pause()}, Case{PadButton::X, &player.R()}}) {
+    world.devices.padDown(c.button);
+    world.frame();
+    EXPECT_TRUE(c.action->IsPressed()) << engine::input::padButtonName(c.button);
+    world.devices.padUp(c.button);
+    world.frame();
+    EXPECT_FALSE(c.action->IsPressed()) << engine::input::padButtonName(c.button);
+  }
+}
+
 TEST(InputCtrl, AMissingOrBrokenDefinitionIsANamedError) {
   const auto root = std::filesystem::temp_directory_path() / ("lamplight-inputdef-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "input");
@@ -200,7 +232,8 @@ TEST(InputCtrl, AMissingOrBrokenDefinitionIsANamedError) {
   EXPECT_EQ(messageOf(&broken).rfind("input/InputCtrl.json: action definition is not valid JSON", 0), 0u);
   std::string noR = InputCtrl::readDefinition(assets);
   noR.replace(noR.find("\"name\": \"R\""), 11, "\"name\": \"Q\"");
-  noR.replace(noR.find("\"action\": \"R\""), 13, "\"action\": \"Q\"");
+  for (std::size_t at; (at = noR.find("\"action\": \"R\"")) != std::string::npos;)
+    noR.replace(at, 13, "\"action\": \"Q\"");
   EXPECT_EQ(messageOf(&noR).rfind("input/InputCtrl.json: no action \"R\" in map \"Player\"", 0), 0u) << messageOf(&noR);
   std::filesystem::remove_all(root);
 }

@@ -102,7 +102,7 @@ TEST_F(OnScreenTest, ChangingThePathReleasesTheOldControl) {
 
 TEST_F(OnScreenTest, AControlPathThatNamesNothingIsLoggedOnceAndSendsNothing) {
   engine::log::Capture log;
-  OnScreenControl& broken = add("<Gamepad>/rightStick");
+  OnScreenControl& broken = add("<Gamepad>/thirdStick");
   for (int i = 0; i < 3; ++i) broken.SendValueToControl(glm::vec2(1, 0));
   OnScreenControl& wrongKind = add("<Gamepad>/leftStick");
   wrongKind.SendValueToControl(1.0f);
@@ -110,8 +110,8 @@ TEST_F(OnScreenTest, AControlPathThatNamesNothingIsLoggedOnceAndSendsNothing) {
   world.frame();
   EXPECT_EQ(stick.ReadValue<glm::vec2>(), glm::vec2(0, 0));
   ASSERT_EQ(log.entries().size(), 2u);
-  EXPECT_NE(log.entries()[0].message.find("control (OnScreenControl): control path \"<Gamepad>/rightStick\": the "
-                                          "Gamepad has no control \"rightStick\""),
+  EXPECT_NE(log.entries()[0].message.find("control (OnScreenControl): control path \"<Gamepad>/thirdStick\": the "
+                                          "Gamepad has no control \"thirdStick\""),
             std::string::npos)
       << log.entries()[0].message;
   EXPECT_EQ(log.entries()[1].message, "control (OnScreenControl): <Gamepad>/leftStick takes a two-axis value, not a float");

@@ -1,5 +1,4 @@
 // Reading the text of a level map: header lines, the legend, the grid.
-#include <utf8.h>
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <set>
 
 #include "engine/reflect/type.h"
+#include "engine/text/utf8.h"
 #include "tools/levelmap/level_map.h"
 
 namespace levelmap {
@@ -81,17 +81,16 @@ std::vector<Word> words(const std::string& line) {
   std::vector<Word> out;
   int column = 0;
   bool inWord = false;
-  auto it = line.begin();
-  while (it != line.end()) {
-    auto start = it;
-    const std::uint32_t c = utf8::next(it, line.end());
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = at;
+    const char32_t c = engine::text::decode(line, at);
     ++column;
     const bool space = c == ' ' || c == '\t';
     if (space) {
       inWord = false;
     } else {
       if (!inWord) out.push_back({"", column});
-      out.back().text.append(start, it);
+      out.back().text.append(line, start, at - start);
       inWord = true;
     }
   }
@@ -212,7 +211,7 @@ class Reader {
       pos = eol + 1;
       ++lineNo;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!utf8::is_valid(line.begin(), line.end())) {
+      if (!engine::text::isValid(line)) {
         problems_.add({lineNo, 1}, "this line is not valid UTF-8 text");
         continue;
       }
@@ -436,14 +435,13 @@ class Reader {
 
   void legendLine(const std::string& content, const std::vector<Word>& w, int line) {
     // The first character is the symbol; it may be anything but a space ("#", ".", "é").
-    auto it = content.begin();
-    while (it != content.end() && (*it == ' ' || *it == '\t')) ++it;
-    auto symbolStart = it;
-    utf8::next(it, content.end());
+    const std::size_t symbolStart = content.find_first_not_of(" \t");
+    std::size_t symbolEnd = symbolStart;
+    engine::text::decode(content, symbolEnd);
     Symbol s;
-    s.text.assign(symbolStart, it);
+    s.text.assign(content, symbolStart, symbolEnd - symbolStart);
     s.at = {line, w[0].column};
-    if (it != content.end() && *it != ' ' && *it != '\t') {
+    if (symbolEnd != content.size() && content[symbolEnd] != ' ' && content[symbolEnd] != '\t') {
       problems_.add(s.at,
                     "a legend line starts with one character, then a space and its kind, not " +
                         inQuotes(w[0].text));
@@ -536,16 +534,16 @@ class Reader {
   void gridLine(const std::string& line, int lineNo) {
     std::vector<std::string> row;
     int column = 0;
-    for (auto it = line.begin(); it != line.end();) {
-      auto start = it;
-      const std::uint32_t c = utf8::next(it, line.end());
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t start = at;
+      const char32_t c = engine::text::decode(line, at);
       ++column;
       if (c == '\t') {
         problems_.add({lineNo, column}, "a tab in the grid: use spaces, one per cell");
         row.emplace_back(" ");
         continue;
       }
-      row.emplace_back(start, it);
+      row.emplace_back(line, start, at - start);
     }
     map_.columns = std::max(map_.columns, static_cast<int>(row.size()));
     map_.grid.push_back(std::move(row));

@@ -117,8 +117,10 @@ TEST(Devices, EventsWaitForTheNextUpdate) {
 TEST(Devices, StickIsClampedPerAxis) {
   Devices devices;
   devices.stick({3, -2});
+  devices.rightStick({-4, 0.5f});
   devices.update();
   EXPECT_EQ(devices.gamepad().leftStick(), glm::vec2(1, -1));
+  EXPECT_EQ(devices.gamepad().rightStick(), glm::vec2(-1, 0.5f)) << "the right stick is its own";
 }
 
 TEST(Devices, MouseMovementIsPerFrameAndMovesThePointerInsideTheScreen) {
@@ -249,6 +251,21 @@ TEST(Devices, ATouchIsAPressAndItsEndAReleaseOfThePrimaryPointer) {
   EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, true}));
   devices.update();
   EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, false}));
+}
+
+TEST(Devices, TheGamepadsRightTriggerPressesThePrimaryPointer) {
+  Devices devices;
+  devices.padDown(PadButton::RightTrigger);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{true, true, false}));
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{true, false, false}));
+  devices.padUp(PadButton::RightTrigger);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, true}));
+  devices.padDown(PadButton::A);
+  devices.update();
+  EXPECT_EQ(edges(devices.primaryPointer()), (Edges{false, false, false})) << "other buttons do not";
 }
 
 TEST(Devices, KeysNeverPressThePrimaryPointerButCountAsAnyKey) {

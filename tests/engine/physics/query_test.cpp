@@ -152,3 +152,29 @@ TEST(Queries, RotatedBoxIsHitOnItsTurnedFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resting colliders are not looked at per frame: their shape fields are read when they join the
+// world (and at the sync after, so fields set right after adding count) and at refresh().
+TEST(Queries, ShapeFieldsSetAfterAddingCountAndLaterOnesAtRefresh) {
+  Corridor room;
+  room.frame();
+  SceneObject& pane = room.scene().createObject("Pane");
+  pane.transform().position({0, 1, 1.5f});
+  pane.addComponent<BoxCollider>()->size = {2, 2, 0.5f};  // after it joined the world
+  room.frame();
+  auto hit = room.physics->raycast({0, 1, 0}, {0, 0, 1}, 100);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->name(), "Pane");
+  EXPECT_NEAR(hit->distance, 1.25f, 1e-3f);
+  auto* box = pane.getComponent<BoxCollider>();
+  box->size = {2, 2, 1.5f};
+  box->refresh();
+  EXPECT_NEAR(room.physics->raycast({0, 1, 0}, {0, 0, 1}, 100)->distance, 0.75f, 1e-3f);
+  box->isTrigger = true;
+  box->refresh();
+  EXPECT_EQ(room.physics->raycast({0, 1, 0}, {0, 0, 1}, 100)->object->name(), "Glass");
+}
+
+}  // namespace

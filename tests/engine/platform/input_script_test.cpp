@@ -136,6 +136,23 @@ TEST(InputScript, ReadsEveryCommand) {
   EXPECT_EQ(c[11].kind, Kind::Quit);
 }
 
+TEST(InputScript, TheStickCommandNamesEitherStick) {
+  std::vector<std::string> errors;
+  InputScript script = InputScript::parse(
+      "at 0 stick right 0.5 -1\nat 0 stick left 0.25 0\nat 0 stick 1 1\nat 0 stick right 2 0\n",
+      "sticks.script", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("sticks.script:4"), std::string::npos) << errors[0];
+  const auto& c = script.commands();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].code, 1);
+  EXPECT_EQ(c[0].value, glm::vec2(0.5f, -1));
+  EXPECT_EQ(c[1].code, 0);
+  EXPECT_EQ(c[1].value, glm::vec2(0.25f, 0));
+  EXPECT_EQ(c[2].code, 0);
+  EXPECT_EQ(c[2].value, glm::vec2(1, 1));
+}
+
 TEST(InputScript, AnUnreadableFileIsAnError) {
   std::vector<std::string> errors;
   EXPECT_FALSE(InputScript::load("/nonexistent/run.script", errors));

@@ -382,6 +382,53 @@ TEST(DialogManager, LinesAreReadWhenTheirTurnComesAndTypedByWholeCodePoints) {
   }
 }
 
+// A tag is no character the player sees: it costs neither a wait nor a sound, it shows whole with
+// the character after it, and what is shown is closed markup at every step. On a label that draws
+// markup as written, the same brackets are characters like any other.
+TEST(DialogManager, MarkupIsTypedAroundAndNeverShownInHalves) {
+  const struct {
+    bool richText;
+    std::vector<std::string> shown;  // after each typed character
+  } cases[] = {
+      {true, {"<b>h</b>", "<b>ha</b>", "<b>hai</b>", "<b>hai</b><br>!"}},
+      {false, {"<", "<b", "<b>", "<b>h", "<b>ha", "<b>hai", "<b>hai<", "<b>hai</",
+               "<b>hai</b", "<b>hai</b>", "<b>hai</b><", "<b>hai</b><b", "<b>hai</b><br",
+               "<b>hai</b><br>", "<b>hai</b><br>!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.richText ? "rich text" : "markup drawn as written");
+    DialogWorld w;
+    w.text->richText = c.richText;
+    w.door->localizedDialogs = DialogWorld::lines({"<b>hai</b><br>!"});
+    w.door->mulaidialg();
+    w.frame();  // the handle's frame
+    const long long start = w.frameNow();
+    std::vector<std::string> seen;
+    w.frameUntil([&] {
+      if (!w.text->text().empty() && (seen.empty() || seen.back() != w.text->text()))
+        seen.push_back(w.text->text());
+      return w.next->activeSelf();
+    });
+    EXPECT_EQ(seen, c.shown);
+    EXPECT_EQ(w.text->text(), "<b>hai</b><br>!");
+    const int n = static_cast<int>(c.shown.size());
+    ASSERT_EQ(w.typed(), n);
+    const auto frames = w.soundFrames();
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(frames[i - 1], start + framesPerUnit * i) << i;
+    EXPECT_EQ(w.frameNow(), start + framesPerUnit * n);  // the indicator with the last sound
+  }
+}
+
+TEST(DialogManager, ALineOfMarkupOnlyShowsAtOnceWithTheIndicator) {
+  DialogWorld w;
+  w.door->localizedDialogs = DialogWorld::lines({"<color=red></color>", "ok"});
+  w.door->mulaidialg();
+  w.frame();
+  EXPECT_EQ(w.text->text(), "<color=red></color>");
+  EXPECT_TRUE(w.next->activeSelf());
+  EXPECT_EQ(w.typed(), 0);
+}
+
 TEST(DialogManager, AStartOnAnInactiveObjectLeavesThePlayerFree) {
   DialogWorld w;
   engine::log::Capture log;

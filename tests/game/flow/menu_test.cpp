@@ -50,7 +50,7 @@ TEST(Menu, StartGoesThroughTheNoticeIntoBangunWithItsWaits) {
   w.frameUntil([&] { return w.logged("pencet apapun untuk lanjut"); }, FlowWorld::framesFor(3));
   EXPECT_NEAR(w.frameOf("pencet apapun untuk lanjut") - noticeLoaded, FlowWorld::framesFor(5), 1);
   EXPECT_TRUE(prompt.teksmuncul);
-  EXPECT_EQ(prompt.teks->text(), "Tekan tombol apa saja untuk melanjutkan");
+  EXPECT_EQ(prompt.teks->text(), "Press any key to continue");  // translated: English by default
   w.frame();
   EXPECT_TRUE(w.object("PromptLabel/Teks").activeSelf());
   EXPECT_EQ(fadeOpacity(w), 0.0f) << "the notice's own fade has cleared";
@@ -109,8 +109,8 @@ TEST(Menu, TheSettingsPanelOpensAndClosesWithMouseAndKeys) {
       << "no player in the menu to look around with";
   auto& navigation = w.component<MenuNavigation>("Pengaturan/PauseScreen/Pengaturannn");
   EXPECT_EQ(navigation.selected(), 0);
-  w.tap(Key::Up);  // wraps to the last item, "Kembali"
-  EXPECT_EQ(navigation.selected(), 3);
+  w.tap(Key::Up);  // wraps to the last item, "Kembali" (after the three options and the language)
+  EXPECT_EQ(navigation.selected(), 4);
   w.tap(Key::Enter);
   EXPECT_FALSE(w.object("Pengaturan/PauseScreen/Pengaturannn").activeSelf());
   EXPECT_TRUE(w.object("Menu/Kolom").activeSelf());

@@ -44,6 +44,29 @@ TEST(RenderText, MarkupIsReadNotDrawn) {
   }
 }
 
+// Each byte that begins no well-formed sequence draws as one replacement ('?' in this atlas): an
+// overlong slash is not a slash, and no byte is skipped or merged with the next character.
+TEST(RenderText, MalformedUtf8DrawsOneReplacementPerByte) {
+  const auto question = lay(request("?"));
+  const auto slash = lay(request("/"));
+  ASSERT_EQ(question.size(), 1u);
+  ASSERT_EQ(slash.size(), 1u);
+  struct Case {
+    const char* text;
+    std::size_t glyphs, replaced;  // replacements are glyphs 1..replaced, after the 'a'
+  };
+  for (Case c : {Case{"a\xC0\xAF" "b", 4, 2}, Case{"a\xED\xA0\x80", 4, 3},
+                 Case{"a\xE2\x98" "b", 4, 2}, Case{"a\x80", 2, 1}}) {
+    SCOPED_TRACE(c.text);
+    const auto g = lay(request(c.text));
+    ASSERT_EQ(g.size(), c.glyphs);
+    for (std::size_t i = 1; i <= c.replaced; ++i) {
+      EXPECT_EQ(g[i].uvMin, question[0].uvMin) << "glyph " << i;
+      EXPECT_NE(g[i].uvMin, slash[0].uvMin) << "glyph " << i;
+    }
+  }
+}
+
 TEST(RenderText, ColourAlphaAndSizeTagsStyleTheirRuns) {
   TextRequest r = request("a<color=#00FF00>b<size=40>b</size></color><alpha=#80>d</alpha>e");
   r.color = {1, 1, 1, 0.5f};

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 #include "engine/reflect/reflect.h"
+#include "engine/ui/event_system.h"
 #include "input/CanvasCtrl.h"
 
 namespace {
@@ -72,7 +73,8 @@ bool InputInject::IsContinueKeyDown(engine::input::Key code) {
   (void)code;
   const engine::Engine* engine = engine::Engine::current();
   const engine::input::Devices* devices = engine ? engine->service<engine::input::Devices>() : nullptr;
-  return devices && devices->primaryPointer().wentDown;
+  // A press on a control (an on-screen button, a menu's button) is the control's.
+  return devices && devices->primaryPointer().wentDown && !engine::ui::EventSystem::pressTaken(*engine);
 }
 
 namespace {

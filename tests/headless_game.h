@@ -177,9 +177,9 @@ inline Replay replay(const GameFolder& folder, const fs::path& script,
   const std::string tag = fs::path(logName).stem().string();
   std::vector<ResourceLayer> layers;
   for (const fs::path& p : e->resources) layers.push_back({p, {}});
-  const fs::path resources = e->resources.size() == 1
-                                 ? e->resources.front()
-                                 : folder.layFolders(layers, tag + "-resources");
+  // Laid together in the folder even when there is one, so that a navigation cache the run
+  // builds anew lands there and never in the repository's assets.
+  const fs::path resources = folder.layFolders(layers, tag + "-resources");
   const std::string settings = tag + "-settings.json";  // in the folder, where the game runs
   fs::remove(folder / settings);
   if (!e->settings.empty()) fs::copy_file(e->settings, folder / settings);

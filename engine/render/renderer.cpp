@@ -347,9 +347,14 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
     if (!r->enabled() || r->mesh.empty()) return;
     const GpuMesh* mesh = self.cache_->mesh(r->mesh);
     if (!mesh) return;
+    // A render texture of that name first (a screen showing a camera's picture), then a file.
     GLuint tex = 0;
-    if (!r->material.texture.empty())
-      if (const GpuTexture* t = self.cache_->texture(r->material.texture)) tex = t->id;
+    if (!r->material.texture.empty()) {
+      if (const GpuTarget* target = self.cache_->findTarget(r->material.texture))
+        tex = target->color;
+      else if (const GpuTexture* t = self.cache_->texture(r->material.texture))
+        tex = t->id;
+    }
     const Transform& t = r->transform();
     glm::mat4 model = t.localToWorld();
     glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1));

@@ -11,6 +11,7 @@
 #include "game/story/StoryInput.h"
 
 void matiinalarm::interaksi() {
+  if (dimatikan_) return;
   links_.hide(marker, "marker");
   meganghp = true;
 }
@@ -29,6 +30,7 @@ void matiinalarm::onFrame() {
   if (!StoryInput::spacePerformed()) return;
   if (trigerteks* prompt = links_(tekss, "tekss")) prompt->teksmuncul = false;
   if (phone) silence(*phone);
+  dimatikan_ = true;
   startSequence(tidurlgi());
   meganghp = false;
 }

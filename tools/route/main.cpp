@@ -147,9 +147,11 @@ int play(const std::string& file, const Options& o) {
     }
   }
 
+  // Laid together even when there is one: the run reads the folder's navigation caches, and one
+  // it builds anew is written into the scratch folder, never into the route's resources.
   Scratch scratch;
-  fs::path resources = layers.front();
-  if (layers.size() > 1) {
+  fs::path resources;
+  {
     resources = scratch.dir() / "resources";
     std::vector<lamplight::ResourceLayer> laid;
     for (const fs::path& l : layers) laid.push_back({l, {}});

@@ -1,6 +1,8 @@
 #include "tools/route/resource_layers.h"
 
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace lamplight {
 namespace {
@@ -40,16 +42,40 @@ void lay(const fs::path& from, const fs::path& to) {
     return;
   }
   if (!fs::exists(at)) {
-    fs::create_symlink(fs::absolute(from), to);
-    return;
-  }
-  if (fs::is_symlink(at) && fs::is_directory(to)) {
+    // A real folder of links, never a link to the folder: what a run writes into it (a
+    // navigation cache built anew) replaces a link here and never reaches the source.
+    fs::create_directory(to);
+  } else if (fs::is_symlink(at) && fs::is_directory(to)) {
     open(to);
   } else if (!fs::is_directory(at)) {
     fs::remove(to);  // a file gives way to a folder
     fs::create_directory(to);
   }
   for (const auto& e : fs::directory_iterator(from)) lay(e.path(), to / e.path().filename());
+}
+
+// The scenes a layer lays, by name: its scenes/NAME.json.
+std::vector<std::string> scenesOf(const ResourceLayer& layer) {
+  std::vector<std::string> names;
+  const fs::path scenes = layer.at.empty() ? layer.from / "scenes" : layer.from;
+  const fs::path at = layer.at.empty() ? fs::path("scenes") : layer.at;
+  if (at == "scenes" && fs::is_directory(scenes)) {
+    for (const auto& e : fs::directory_iterator(scenes))
+      if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  } else if (at.parent_path() == "scenes" && at.extension() == ".json") {
+    names.push_back(at.stem().string());
+  }
+  return names;
+}
+
+// A scene laid over another is another scene: the navigation cache of the one it replaces is
+// dropped (unless the layer brings one of its own), so that its mesh is built for it.
+void dropReplacedCaches(const fs::path& into, const ResourceLayer& layer) {
+  for (const std::string& name : scenesOf(layer)) {
+    const fs::path cache = into / "navmesh" / (name + ".navmesh");
+    if (layer.at.empty() && fs::exists(layer.from / "navmesh" / (name + ".navmesh"))) continue;
+    if (fs::is_symlink(fs::symlink_status(cache))) fs::remove(cache);
+  }
 }
 
 }  // namespace
@@ -68,9 +94,11 @@ bool layResources(const fs::path& into, const std::vector<ResourceLayer>& layers
           error = "\"" + layer.from.string() + "\" is no folder";
           return false;
         }
+        if (&layer != &layers.front()) dropReplacedCaches(into, layer);
         for (const auto& e : fs::directory_iterator(layer.from))
           lay(e.path(), into / e.path().filename());
       } else {
+        dropReplacedCaches(into, layer);
         prepare(into, layer.at.parent_path());
         lay(layer.from, into / layer.at);
       }

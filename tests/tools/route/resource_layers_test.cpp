@@ -1,5 +1,6 @@
 // Resource folders laid together out of links: later files replace earlier ones, folders merge
-// entry by entry, a single file can be laid deep inside, and the folders laid stay untouched.
+// entry by entry, a single file can be laid deep inside, and the folders laid stay untouched, also
+// by what a run writes into the made folder.
 #include "tools/route/resource_layers.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,9 @@ TEST_F(Layers, LaterFilesReplaceEarlierOnesAndFoldersMerge) {
   EXPECT_EQ(read("made/templates/Fade.json"), "game fade");
   EXPECT_EQ(read("made/timelines/ending.json"), "fixture ending");
   EXPECT_EQ(read("made/table.csv"), "fixture table");
-  // A folder only one layer has stays a link to it; a merged one is a folder of links.
-  EXPECT_TRUE(fs::is_symlink(dir_ / "made/templates"));
+  // Folders are folders of links, merged or not; only files are links.
+  EXPECT_FALSE(fs::is_symlink(dir_ / "made/templates"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "made/templates/Fade.json"));
   EXPECT_FALSE(fs::is_symlink(dir_ / "made/scenes"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "made/scenes/menu.json"));
   // The layers themselves are as they were.
@@ -78,6 +80,44 @@ TEST_F(Layers, AFileLaidDeepOpensTheFoldersAboveIt) {
   EXPECT_EQ(read("made/scenes/menu.json"), "game menu");
   EXPECT_EQ(read("made/animation/deep/model.json"), "one scene");
   EXPECT_FALSE(fs::exists(dir_ / "game/scenes/publisher.json"));
+}
+
+// A run that writes a file the way the navigation cache is written (a temporary file beside it,
+// then a rename) changes the made folder only, also in a folder that just one layer has.
+TEST_F(Layers, AFileWrittenIntoTheMadeFolderLeavesTheLayersAlone) {
+  write("game/navmesh/kamar.navmesh", "committed cache");
+  std::string error;
+  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+      << error;
+  EXPECT_EQ(read("made/navmesh/kamar.navmesh"), "committed cache");
+  for (const char* name : {"kamar.navmesh", "kejar.navmesh"}) {
+    write(std::string("made/navmesh/") + name + ".tmp", "built anew");
+    fs::rename(dir_ / "made/navmesh" / (std::string(name) + ".tmp"), dir_ / "made/navmesh" / name);
+  }
+  EXPECT_EQ(read("made/navmesh/kamar.navmesh"), "built anew");
+  EXPECT_EQ(read("game/navmesh/kamar.navmesh"), "committed cache");
+  EXPECT_FALSE(fs::exists(dir_ / "game/navmesh/kejar.navmesh"));
+}
+
+// The fixture's "menu" replaces the game's, so the game's cache of its menu is not the fixture
+// menu's; a scene that is not replaced keeps its cache, and a cache laid after the scene stays.
+TEST_F(Layers, ASceneLaidOverAnotherDropsTheCacheOfTheOneItReplaces) {
+  write("game/navmesh/menu.navmesh", "game menu's mesh");
+  write("game/navmesh/peringatan.navmesh", "game notice's mesh");
+  write("cache.navmesh", "a copy");
+  std::string error;
+  ASSERT_TRUE(lamplight::layResources(dir_ / "made", {{dir_ / "game", {}}, {dir_ / "fixture", {}}}, error))
+      << error;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "made/navmesh/menu.navmesh")));
+  EXPECT_EQ(read("made/navmesh/peringatan.navmesh"), "game notice's mesh");
+  EXPECT_EQ(read("game/navmesh/menu.navmesh"), "game menu's mesh");
+
+  ASSERT_TRUE(lamplight::layResources(dir_ / "one", {{dir_ / "game", {}}, {dir_ / "single.json", "scenes/peringatan.json"},
+                                                     {dir_ / "cache.navmesh", "navmesh/menu.navmesh"}},
+                                      error))
+      << error;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "one/navmesh/peringatan.navmesh")));
+  EXPECT_EQ(read("one/navmesh/menu.navmesh"), "a copy");
 }
 
 TEST_F(Layers, AMissingLayerIsNamed) {

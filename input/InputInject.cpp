@@ -80,9 +80,8 @@ bool InputInject::IsContinueKeyDown(engine::input::Key code) {
 namespace {
 const bool registered = [] {
   engine::reflect::Class<InputInject>("InputInject")
-      .staticProperty<CanvasCtrl>(
-          "Ctrl", [] { return InputInject::Ctrl(); }, nullptr)
-      .staticMethod("Init", static_cast<void (*)()>(&InputInject::Init))
+      .staticProperty<CanvasCtrl>("Ctrl", &InputInject::Ctrl, nullptr)
+      .staticMethod("Init", &InputInject::Init)
       .staticMethod("IsContinueKeyDown", &InputInject::IsContinueKeyDown);
   engine::Engine::addStartupHook("InputInject.Init",
                                  [](engine::Engine& e) { InputInject::Init(e); });

@@ -14,9 +14,14 @@ SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)
   t->creationIndex_ = scene.engine().nextCreationIndex_++;
   transform_ = t.get();
   components_.push_back(std::move(t));
+  hierarchyEdited();
 }
 
+SceneObject::~SceneObject() { hierarchyEdited(); }
+
 Engine& SceneObject::engine() const { return scene_->engine(); }
+
+void SceneObject::hierarchyEdited() const { engine().hierarchyEdited(); }
 
 SceneObject* SceneObject::parent() const {
   Transform* p = transform_->parent();
@@ -72,6 +77,7 @@ void SceneObject::sleep() {
 }
 
 void SceneObject::removeComponent(Component& component) {
+  hierarchyEdited();
   std::erase_if(components_, [&component](const std::unique_ptr<Component>& p) { return p.get() == &component; });
 }
 
@@ -97,6 +103,7 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   c->creationIndex_ = engine().nextCreationIndex_++;
   c->order_ = type.executionOrder();
   components_.push_back(std::unique_ptr<Component>(c));
+  hierarchyEdited();
   if (scene_->live()) {
     engine().registerComponent(*c);
     if (activeInHierarchy()) {

@@ -19,6 +19,8 @@ class Scene;
 
 class SceneObject final : public Object {
  public:
+  ~SceneObject() override;
+
   const std::string& name() const { return name_; }
   void name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
@@ -115,6 +117,8 @@ class SceneObject final : public Object {
   void join();
   // Frees a component; the engine's destruction has made its calls.
   void removeComponent(Component& component);
+  // Counts a change of the hierarchy's shape (Engine::hierarchyVersion).
+  void hierarchyEdited() const;
 
   std::string name_;
   std::string tag_ = "Untagged";

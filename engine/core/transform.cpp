@@ -183,6 +183,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::link(Transform* parent) {
+  object().hierarchyEdited();
   if (parent_) {
     std::erase(parent_->children_, this);
     if (watchedBelow_) parent_->countWatchers(-watchedBelow_);

@@ -11,15 +11,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
-#include "engine/render/environment.h"
 #include "engine/render/gpu_cache.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/post_process_volume.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
 #include "engine/render/ui_geometry.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/environment.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/post_process_volume.h"
+#include "engine/visual/render_texture.h"
 
 namespace engine::render {
 
@@ -166,7 +166,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::draw(Engine& engine, int width, int height) {
-  ++frame_;
   stats_ = {};
   if (engine.resources().root() != resourcesRoot_) {
     resourcesRoot_ = engine.resources().root();

@@ -2,9 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/dialog/dmanagerkeren.h"
 #include "game/dialog/trigerteks.h"
 #include "game/flow/transisi.h"

@@ -14,8 +14,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "levelmap_fixture.h"
 
 namespace {

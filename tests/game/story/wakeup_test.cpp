@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/flow/transisi.h"
 #include "game/player/playermove.h"
 #include "game/story/alarmbunyi.h"

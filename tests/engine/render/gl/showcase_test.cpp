@@ -1,14 +1,14 @@
 #include <cstring>
 
-#include "gl_fixture.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
 #include "engine/ui/rich_label.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/render_texture.h"
+#include "gl_fixture.h"
 
 namespace rendertest {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/post_process_volume.h"
+#include "engine/visual/post_process_volume.h"
 
 namespace engine {
 namespace {

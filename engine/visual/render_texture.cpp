@@ -1,4 +1,4 @@
-#include "engine/render/render_texture.h"
+#include "engine/visual/render_texture.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/environment.h"
+#include "engine/visual/environment.h"
 
 namespace engine {
 namespace {

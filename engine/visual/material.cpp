@@ -1,4 +1,4 @@
-#include "engine/render/material.h"
+#include "engine/visual/material.h"
 
 #include "engine/reflect/reflect.h"
 

@@ -6,8 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_source.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/light.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/mesh_renderer.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/camera.h"
+#include "engine/visual/camera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/render/material.h"
+#include "engine/visual/material.h"
 
 namespace engine {
 

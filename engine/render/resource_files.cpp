@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/font.h"
-#include "engine/render/render_texture.h"
+#include "engine/visual/render_texture.h"
 
 namespace engine::render {
 

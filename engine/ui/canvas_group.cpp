@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <ranges>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 
@@ -12,12 +12,37 @@ namespace engine::ui {
 void CanvasGroup::alpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 
 namespace {
-auto groupsOn(const SceneObject& object) {
-  return object.components() | std::views::transform([](const std::unique_ptr<Component>& c) {
-           return static_cast<const CanvasGroup*>(dynamic_cast<CanvasGroup*>(c.get()));
-         }) |
-         std::views::filter([](const CanvasGroup* g) { return g != nullptr; });
-}
+// The canvas groups among an object's components, in order, without a copy. (A plain range: the
+// standard views of this list do not compile with clang 14 and this standard library, which the
+// sanitizer build uses.)
+class GroupsOn {
+ public:
+  explicit GroupsOn(const SceneObject& object) : list_(object.components()) {}
+  struct iterator {
+    std::vector<std::unique_ptr<Component>>::const_iterator at, end;
+    void skip() {
+      while (at != end && !dynamic_cast<const CanvasGroup*>(at->get())) ++at;
+    }
+    const CanvasGroup* operator*() const { return static_cast<const CanvasGroup*>(at->get()); }
+    iterator& operator++() {
+      ++at;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return at != other.at; }
+  };
+  iterator begin() const {
+    iterator i{list_.begin(), list_.end()};
+    i.skip();
+    return i;
+  }
+  iterator end() const { return {list_.end(), list_.end()}; }
+
+ private:
+  const std::vector<std::unique_ptr<Component>>& list_;
+};
+
+GroupsOn groupsOn(const SceneObject& object) { return GroupsOn(object); }
 
 // Whether the combination stops at `object`: one of its enabled groups ignores its parents.
 bool stopsAt(const SceneObject& object) {

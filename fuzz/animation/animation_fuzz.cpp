@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/anim/clip.h"
+#include "engine/anim/definition_reader.h"
 #include "engine/anim/state_machine.h"
 #include "engine/anim/timeline_definition.h"
 

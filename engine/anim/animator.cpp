@@ -110,7 +110,9 @@ void Animator::restart() {
 
 void Animator::bind() {
   bound_ = true;
+  boundVersion_ = transform().subtreeVersion();
   const auto& keys = definition_->bindings;
+  std::vector<BoundTarget> before = std::move(targets_);
   targets_.assign(keys.size(), BoundTarget());
   accumulated_.assign(keys.size(), Sample{});
   hasAccumulated_.assign(keys.size(), 0);
@@ -119,13 +121,13 @@ void Animator::bind() {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string problem;
     targets_[i] = BoundTarget::bind(object(), keys[i], &problem);
+    // A member that refused a write stays left alone when it is found again.
+    if (i < before.size()) targets_[i].keepBroken(before[i]);
     if (!problem.empty())
-      log::warning(describe() + ": state machine \"" + definitionName_ + "\" keys " +
-                   keys[i].describe() + ", which is not there: " + problem);
+      warnOnce("state machine \"" + definitionName_ + "\" keys " + keys[i].describe() +
+               ", which is not there: " + problem);
   }
 }
-
-void Animator::onEnable() { bound_ = false; }
 
 // ---- parameters
 // ------------------------------------------------------------------------------------
@@ -476,7 +478,7 @@ void Animator::sampleState(const State& state, double normalized, float weight, 
 }
 
 void Animator::write() {
-  if (!bound_) bind();
+  if (!bound_ || boundVersion_ != transform().subtreeVersion()) bind();
   // One layer playing one state: its samples are the values, with nothing to blend.
   if (layerCount() == 1 && layers_[0].next < 0 && !applyRootMotion) {
     const State& state = definition_->layers[0].states[layers_[0].state];

@@ -13,8 +13,17 @@
 // Parameters and states are addressed by name or by stringToHash of the name (a state also by
 // the hash of "Layer.State"). Using a name the definition lacks logs one warning per name and
 // does nothing.
+//
+// The places a definition keys (a descendant by path, a component by type and member) are
+// resolved at the first write and kept. They are resolved again before a write when the object's
+// subtree version has changed since (Transform::subtreeVersion: an object joined, left or was
+// renamed below it, or a component was added or removed there) and when the definition changes.
+// So the animation always writes to what its paths name now: a part moved out from under the
+// object or destroyed is left alone, and one put at the same path is animated. A place that is
+// not there logs one warning per definition.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -117,9 +126,6 @@ class Animator : public Behaviour {
   // Advances by `seconds` of animator time (speed already applied) and writes the result.
   void advance(double seconds);
 
- protected:
-  void onEnable() override;
-
  private:
   struct Values {
     float f = 0;
@@ -155,8 +161,12 @@ class Animator : public Behaviour {
   std::shared_ptr<const StateMachineDefinition> definition_;
   std::vector<Values> values_;
   std::vector<LayerPlayback> layers_;
+  // The definition's bindings resolved against the object's subtree at `boundVersion_` (its
+  // subtree version then), one per binding; `bound_` is false until they are first resolved and
+  // again after a change of definition.
   std::vector<BoundTarget> targets_;
   bool bound_ = false;
+  std::uint64_t boundVersion_ = 0;
   // Scratch for blending, one slot per binding of the definition.
   std::vector<Sample> accumulated_;
   std::vector<unsigned char> hasAccumulated_;

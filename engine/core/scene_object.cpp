@@ -72,6 +72,7 @@ void SceneObject::sleep() {
 
 void SceneObject::removeComponent(Component& component) {
   std::erase_if(components_, [&component](const std::unique_ptr<Component>& p) { return p.get() == &component; });
+  transform_->subtreeChanged();
 }
 
 void SceneObject::join() {
@@ -96,6 +97,7 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   c->creationIndex_ = engine().nextCreationIndex_++;
   c->order_ = type.executionOrder();
   components_.push_back(std::unique_ptr<Component>(c));
+  transform_->subtreeChanged();
   if (scene_->live()) {
     engine().registerComponent(*c);
     if (activeInHierarchy()) {

@@ -18,7 +18,10 @@ class Scene;
 class SceneObject final : public Object {
  public:
   const std::string& name() const { return name_; }
-  void name(std::string n) { name_ = std::move(n); }
+  void name(std::string n) {
+    name_ = std::move(n);
+    transform_->subtreeChanged();
+  }
   const std::string& tag() const { return tag_; }
   void tag(std::string t) { tag_ = std::move(t); }
   bool hasTag(const std::string& t) const { return tag_ == t; }

@@ -110,10 +110,6 @@ void Transform::tellMoved() {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(rotation_); }
-void Transform::localEulerAngles(const glm::vec3& degrees) {
-  rotation_ = fromEuler(degrees);
-  touched();
-}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) *
@@ -186,11 +182,13 @@ void Transform::link(Transform* parent) {
   if (parent_) {
     std::erase(parent_->children_, this);
     if (watchedBelow_) parent_->countWatchers(-watchedBelow_);
+    parent_->subtreeChanged();
   }
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
     if (watchedBelow_) parent_->countWatchers(watchedBelow_);
+    parent_->subtreeChanged();
   }
   touched();
 }

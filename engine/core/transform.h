@@ -5,6 +5,7 @@
 // Y (yaw last, outermost). World values are computed from the parent chain when asked.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -61,6 +62,7 @@ class Transform final : public Component {
     touched();
   }
   glm::vec3 localEulerAngles() const;
+  // Inline (below): animation sets rotations this way every frame.
   void localEulerAngles(const glm::vec3& degrees);
 
   glm::vec3 position() const;
@@ -96,6 +98,13 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
   Transform& root();
 
+  // A number that changes whenever what a path below this transform leads to may have changed:
+  // an object joined or left the subtree (created or re-parented into it, re-parented out of it,
+  // destroyed), or an object of the subtree, this one included, was renamed or gained or lost a
+  // component. Whoever resolves paths or components below an object once and keeps the result
+  // keeps this number with it, and resolves again when it differs.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
+
   // Makes `watcher` hear of this transform's moves (see MoveWatcher), after it stops watching any
   // other transform.
   void watch(MoveWatcher& watcher);
@@ -114,6 +123,10 @@ class Transform final : public Component {
   void tellMoved();
   // Adds `count` to the watcher counts of this transform and its ancestors.
   void countWatchers(int count);
+  // Moves the subtree version of this transform and of its ancestors on.
+  void subtreeChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+  }
 
   glm::vec3 position_{0};
   glm::quat rotation_{1, 0, 0, 0};
@@ -124,11 +137,17 @@ class Transform final : public Component {
   // Watchers of this transform and of all its descendants: a subtree without any costs a setter
   // one test.
   int watchedBelow_ = 0;
+  std::uint64_t subtreeVersion_ = 0;
 };
 
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 glm::quat fromEuler(const glm::vec3& degrees);
 glm::vec3 toEuler(const glm::quat& rotation);
+
+inline void Transform::localEulerAngles(const glm::vec3& degrees) {
+  rotation_ = fromEuler(degrees);
+  touched();
+}
 
 }  // namespace engine

@@ -157,7 +157,7 @@ void BoundTarget::writeOther(const Sample& v) {
     case Property::Position:
     case Property::Rotation:
     case Property::Scale:
-      return;  // written inline
+      return;  // see write()
     case Property::Active: {
       const bool on = v[0] >= 0.5f;
       if (object_->activeSelf() != on) object_->setActive(on);
@@ -179,6 +179,11 @@ void BoundTarget::keepBroken(const BoundTarget& before) {
   if (before.broken_ && before.member_ == member_ && before.component_ == component_ &&
       before.object_ == object_)
     broken_ = true;
+}
+
+void PoseBatch::flush() {
+  for (const Write& w : writes_) BoundTarget::write(*w.transform, w.property, w.value);
+  writes_.clear();
 }
 
 Sample mix(const Sample& a, const Sample& b, float t, ValueKind kind, Property property) {

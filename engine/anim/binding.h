@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/clip.h"
 #include "engine/core/object.h"
@@ -30,9 +31,16 @@ class BoundTarget {
 
   Property property() const { return property_; }
   ValueKind kind() const { return kind_; }
+  // The transform whose position, rotation or scale this target is; nullptr for other
+  // properties and for a target that is not there (or no longer).
+  Transform* transform() const {
+    return object_ && property_ <= Property::Scale ? transform_ : nullptr;
+  }
+  // Writes a position, rotation or scale.
+  static void write(Transform& transform, Property property, const Sample& value);
 
  private:
-  void writeOther(const Sample& value);  // the active flag and members
+  void writeOther(const Sample& value);  // the active flag and members (when there)
 
   Handle<SceneObject> object_;
   Transform* transform_ = nullptr;  // object_'s, used while object_ exists
@@ -43,23 +51,52 @@ class BoundTarget {
   bool broken_ = false;
 };
 
-// Inline: animators write their curves this way every frame.
-inline void BoundTarget::write(const Sample& v) {
-  if (!object_) return;
-  switch (property_) {
+// Inline: animation writes its curves this way every frame.
+inline void BoundTarget::write(Transform& transform, Property property, const Sample& v) {
+  switch (property) {
     case Property::Position:
-      transform_->localPosition({v[0], v[1], v[2]});
+      transform.localPosition({v[0], v[1], v[2]});
       return;
     case Property::Rotation:
-      transform_->localEulerAngles({v[0], v[1], v[2]});
+      transform.localEulerAngles({v[0], v[1], v[2]});
       return;
     case Property::Scale:
-      transform_->localScale({v[0], v[1], v[2]});
+      transform.localScale({v[0], v[1], v[2]});
       return;
     default:
-      writeOther(v);
+      return;
   }
 }
+
+inline void BoundTarget::write(const Sample& v) {
+  if (Transform* t = transform())
+    write(*t, property_, v);
+  else
+    writeOther(v);
+}
+
+// Writes to positions, rotations and scales that are gathered and then made together, in the
+// order they were added. The animation service gathers its animators' pose writes of a frame
+// this way and makes them after the last animator: each rig is sampled after the other and the
+// rotations are then worked out in one run, where the processor can do several at once instead
+// of each rig waiting for the one before. The transforms must outlive the batch's next flush(),
+// which holds within one step of the service (objects are freed at the end of the frame).
+class PoseBatch {
+ public:
+  void add(Transform& transform, Property property, const Sample& value) {
+    writes_.push_back({&transform, property, value});
+  }
+  // Makes the writes added so far and forgets them.
+  void flush();
+
+ private:
+  struct Write {
+    Transform* transform;
+    Property property;
+    Sample value;
+  };
+  std::vector<Write> writes_;
+};
 
 // Blends two values of one kind: linearly, or for stepping kinds the nearer one (b from t = 0.5).
 Sample mix(const Sample& a, const Sample& b, float t, ValueKind kind, Property property);

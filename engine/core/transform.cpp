@@ -18,33 +18,7 @@ float wrapDegrees(float d) {
   return d >= 360.0f ? 0.0f : d;
 }
 
-// The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
-inline void sinCos(float a, float& sine, float& cosine) {
-  if (a == 0) {
-    sine = 0;
-    cosine = 1;
-    return;
-  }
-  sine = std::sin(a);
-  cosine = std::cos(a);
-}
-
 }  // namespace
-
-// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
-// Animation writes rotations this way every frame.
-glm::quat fromEuler(const glm::vec3& degrees) {
-  const glm::vec3 half = glm::radians(degrees) * 0.5f;
-  float sx, cx, sy, cy, sz, cz;
-  sinCos(half.x, sx, cx);
-  sinCos(half.y, sy, cy);
-  sinCos(half.z, sz, cz);
-  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
-  return glm::quat(cx * cy * cz + sx * sy * sz,   // w
-                   sx * cy * cz + cx * sy * sz,   // x
-                   cx * sy * cz - sx * cy * sz,   // y
-                   cx * cy * sz - sx * sy * cz);  // z
-}
 
 glm::vec3 toEuler(const glm::quat& q) {
   const glm::vec3 f = q * glm::vec3(0, 0, 1);

@@ -343,7 +343,8 @@ void Animator::update(const Time& time, PoseBatch* batch) {
   advance(clock * speed, batch);
 }
 
-// The step and the write of every frame, inline in advance(); what is rare is out of line below.
+// The step and the write of every frame, inline so that advance() can take them in; the rarer
+// parts (events, cross-fades, transitions, blending) are out of line below.
 
 inline void Animator::step(int layerIndex, double seconds) {
   const Layer& layer = definition_->layers[layerIndex];

@@ -34,7 +34,9 @@ class BoundTarget {
   // The transform whose position, rotation or scale this target is; nullptr for other
   // properties and for a target that is not there (or no longer).
   Transform* transform() const {
-    return object_ && property_ <= Property::Scale ? transform_ : nullptr;
+    const bool pose = property_ == Property::Position || property_ == Property::Rotation ||
+                      property_ == Property::Scale;
+    return pose && object_ ? transform_ : nullptr;
   }
   // Writes a position, rotation or scale.
   static void write(Transform& transform, Property property, const Sample& value);

@@ -147,6 +147,7 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0}
 glm::vec3 toEuler(const glm::quat& rotation);
 
 namespace detail {
+
 // The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
 inline void sinCos(float a, float& sine, float& cosine) {
   if (a == 0) {
@@ -161,7 +162,8 @@ inline void sinCos(float a, float& sine, float& cosine) {
 }  // namespace detail
 
 // Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
-// Animation writes rotations this way every frame.
+// Animation writes rotations this way every frame: always inline, so that a run of such writes
+// is worked out side by side.
 [[gnu::always_inline]] inline glm::quat fromEuler(const glm::vec3& degrees) {
   const glm::vec3 half = glm::radians(degrees) * 0.5f;
   float sx, cx, sy, cy, sz, cz;
@@ -174,8 +176,6 @@ inline void sinCos(float a, float& sine, float& cosine) {
                    cx * sy * cz - sx * cy * sz,   // y
                    cx * cy * sz - sx * sy * cz);  // z
 }
-
-
 
 inline void Transform::localEulerAngles(const glm::vec3& degrees) {
   rotation_ = fromEuler(degrees);

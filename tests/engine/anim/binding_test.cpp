@@ -12,13 +12,15 @@ using engine::anim::Animator;
 namespace {
 
 // Arm's position and Lamp's glow follow the state's normalised time: z = x = intensity = t.
-const char* reach = R"({"layers": [{"states": [{"name": "reach", "loop": true, "clip": {"length": 1, "curves": [
+const char* reach =
+    R"({"layers": [{"states": [{"name": "reach", "loop": true, "clip": {"length": 1, "curves": [
   {"path": "Body/Arm", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [1, 0, 1]}]},
   {"path": "Lamp", "property": "field", "component": "AnimTestGlow", "field": "intensity",
    "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 1}]}]}}]}]})";
 
 // Keys a leg instead of the arm.
-const char* stride = R"({"layers": [{"states": [{"name": "stride", "loop": true, "clip": {"length": 1, "curves": [
+const char* stride =
+    R"({"layers": [{"states": [{"name": "stride", "loop": true, "clip": {"length": 1, "curves": [
   {"path": "Body/Leg", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 2, 0]}]}]}}]}]})";
 
 struct Rig {
@@ -124,7 +126,8 @@ TEST(AnimatorBindings, AComponentKeyedByTypeIsFoundWhenAddedAndDroppedWhenDestro
   const auto missing = [&] {
     int n = 0;
     for (const auto& e : log.entries())
-      n += e.message.find("keys Lamp AnimTestGlow.intensity, which is not there") != std::string::npos;
+      n += e.message.find("keys Lamp AnimTestGlow.intensity, which is not there") !=
+           std::string::npos;
     return n;
   };
   EXPECT_EQ(missing(), 1);

@@ -30,7 +30,8 @@ const bool registered = [] {
 }();
 
 // The object's own z follows the state's normalised time.
-const char* mover = R"({"layers": [{"states": [{"name": "move", "loop": true, "clip": {"length": 1, "curves": [
+const char* mover =
+    R"({"layers": [{"states": [{"name": "move", "loop": true, "clip": {"length": 1, "curves": [
   {"property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 1]}]}]}}]}]})";
 
 // Frame n (from 1) of a 1/64 s step: z after it.
@@ -91,7 +92,8 @@ TEST(PoseBatch, ALaterAnimatorBlendsOverThePoseWrittenBeforeIt) {
 TEST(PoseBatch, OfTwoAnimatorsWritingOnePartTheLaterWins) {
   World w;
   w.write("animation/mover.json", mover);
-  w.write("animation/holder.json", R"({"layers": [{"states": [{"name": "hold", "loop": true, "clip": {"curves": [
+  w.write("animation/holder.json",
+          R"({"layers": [{"states": [{"name": "hold", "loop": true, "clip": {"curves": [
     {"path": "Mover", "property": "position", "keys": [{"time": 0, "value": [0, 0, 9]}]}]}}]}]})");
   auto& root = w.object("Root");
   auto& moverObject = w.object("Mover", &root);

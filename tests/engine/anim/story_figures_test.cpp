@@ -95,14 +95,18 @@ void play(engine::anim::Animator& a, const char* state) { a.Play(state); }
 std::vector<std::string> record() {
   using engine::anim::Animator;
   const Figure figures[] = {
-      {"troktrok", "troktrok", 360,
+      {"troktrok",
+       "troktrok",
+       360,
        {{70, [](Animator& a) { play(a, "lari"); }},
         {150, [](Animator& a) { play(a, "diemsilat"); }},
         {230, [](Animator& a) { play(a, "mukul1"); }},
         {310, [](Animator& a) { play(a, "lari"); }},
         {335, [](Animator& a) { play(a, "mukul1"); }}}},
       {"pintu", "pintu", 190, {{30, [](Animator& a) { play(a, "pntubuka"); }}}},
-      {"kapak", "kapak_tangan", 200,
+      {"kapak",
+       "kapak_tangan",
+       200,
        {{40, [](Animator& a) { a.SetTrigger("pantek"); }},
         {55, [](Animator& a) { a.SetTrigger("pantek"); }},  // again in mid-swing
         {150, [](Animator& a) { a.SetTrigger("pantek"); }}}},

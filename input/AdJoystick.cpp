@@ -9,10 +9,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 #include "engine/reflect/reflect.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
+#include "engine/visual/camera.h"
 
 namespace Fix {
 
@@ -191,17 +191,11 @@ const bool registered = [] {
       .property("Horizontal", &AdJoystick::Horizontal)
       .property("Vertical", &AdJoystick::Vertical)
       .property("Direction", &AdJoystick::Direction)
-      .property("HandleRange", static_cast<float (AdJoystick::*)() const>(&AdJoystick::HandleRange),
-                static_cast<void (AdJoystick::*)(float)>(&AdJoystick::HandleRange))
-      .property("DeadZone", static_cast<float (AdJoystick::*)() const>(&AdJoystick::DeadZone),
-                static_cast<void (AdJoystick::*)(float)>(&AdJoystick::DeadZone))
-      .property("AxisOptions",
-                static_cast<Fix::AxisOptions (AdJoystick::*)() const>(&AdJoystick::AxisOptions),
-                static_cast<void (AdJoystick::*)(Fix::AxisOptions)>(&AdJoystick::AxisOptions))
-      .property("SnapX", static_cast<bool (AdJoystick::*)() const>(&AdJoystick::SnapX),
-                static_cast<void (AdJoystick::*)(bool)>(&AdJoystick::SnapX))
-      .property("SnapY", static_cast<bool (AdJoystick::*)() const>(&AdJoystick::SnapY),
-                static_cast<void (AdJoystick::*)(bool)>(&AdJoystick::SnapY))
+      .property("HandleRange", &AdJoystick::HandleRange, &AdJoystick::HandleRange)
+      .property("DeadZone", &AdJoystick::DeadZone, &AdJoystick::DeadZone)
+      .property("AxisOptions", &AdJoystick::AxisOptions, &AdJoystick::AxisOptions)
+      .property("SnapX", &AdJoystick::SnapX, &AdJoystick::SnapX)
+      .property("SnapY", &AdJoystick::SnapY, &AdJoystick::SnapY)
       .method("OnPointerUp", &AdJoystick::OnPointerUp);
   return true;
 }();

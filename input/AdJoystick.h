@@ -20,6 +20,7 @@
 
 #include "engine/core/object.h"
 #include "engine/input/on_screen_control.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/raycast.h"
 #include "engine/ui/rectangle.h"
 #include "input/AxisOptions.h"
@@ -34,7 +35,7 @@ class Image;
 
 namespace Fix {
 
-class AdJoystick : public engine::input::OnScreenControl {
+class AdJoystick : public engine::input::OnScreenControl, public engine::ui::PressTaker {
  public:
   float handleRange = 1;
   float deadZone = 0;

@@ -87,8 +87,7 @@ const bool registered = [] {
       .field("pause", &CanvasCtrl::pause)
       .field("r", &CanvasCtrl::r)
       .field("notify", &CanvasCtrl::notify)
-      .property("CurState", static_cast<Op (CanvasCtrl::*)() const>(&CanvasCtrl::CurState),
-                static_cast<void (CanvasCtrl::*)(Op)>(&CanvasCtrl::CurState));
+      .property("CurState", &CanvasCtrl::CurState, &CanvasCtrl::CurState);
   return true;
 }();
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 #include "engine/reflect/reflect.h"
+#include "engine/ui/event_system.h"
 #include "input/CanvasCtrl.h"
 
 namespace {
@@ -72,15 +73,15 @@ bool InputInject::IsContinueKeyDown(engine::input::Key code) {
   (void)code;
   const engine::Engine* engine = engine::Engine::current();
   const engine::input::Devices* devices = engine ? engine->service<engine::input::Devices>() : nullptr;
-  return devices && devices->primaryPointer().wentDown;
+  // A press on a control (an on-screen button, a menu's button) is the control's.
+  return devices && devices->primaryPointer().wentDown && !engine::ui::EventSystem::pressTaken(*engine);
 }
 
 namespace {
 const bool registered = [] {
   engine::reflect::Class<InputInject>("InputInject")
-      .staticProperty<CanvasCtrl>(
-          "Ctrl", [] { return InputInject::Ctrl(); }, nullptr)
-      .staticMethod("Init", static_cast<void (*)()>(&InputInject::Init))
+      .staticProperty<CanvasCtrl>("Ctrl", &InputInject::Ctrl, nullptr)
+      .staticMethod("Init", &InputInject::Init)
       .staticMethod("IsContinueKeyDown", &InputInject::IsContinueKeyDown);
   engine::Engine::addStartupHook("InputInject.Init",
                                  [](engine::Engine& e) { InputInject::Init(e); });

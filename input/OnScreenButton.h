@@ -12,7 +12,8 @@ namespace OnScreenInput {
 
 class OnScreenButton : public engine::input::OnScreenControl,
                        public engine::ui::PointerDownHandler,
-                       public engine::ui::PointerUpHandler {
+                       public engine::ui::PointerUpHandler,
+                       public engine::ui::PressTaker {
  public:
   std::string m_ControlPath;
 

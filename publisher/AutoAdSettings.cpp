@@ -102,7 +102,7 @@ void AutoAdSettings::Receiver(std::string msg) {
 }
 
 struct AutoAdSettingsRegistration {
-  static bool run() {
+  static void run() {
     using engine::reflect::Access;
     engine::reflect::Class<AutoAdSettings>("AutoAdSettings")
         .base<engine::Behaviour>()
@@ -110,21 +110,20 @@ struct AutoAdSettingsRegistration {
         .field("platform", &AutoAdSettings::platform)
         .field("isRongYao", &AutoAdSettings::isRongYao)
         .field("eyePanel", &AutoAdSettings::eyePanel)
-        .property("Platform", static_cast<engine::ads::SalesPlatform (AutoAdSettings::*)() const>(&AutoAdSettings::Platform),
-                  static_cast<void (AutoAdSettings::*)(engine::ads::SalesPlatform)>(&AutoAdSettings::Platform))
-        .property("IsRongYao", static_cast<bool (AutoAdSettings::*)() const>(&AutoAdSettings::IsRongYao),
-                  static_cast<void (AutoAdSettings::*)(bool)>(&AutoAdSettings::IsRongYao))
-        .property("EyePanelActive", static_cast<bool (AutoAdSettings::*)() const>(&AutoAdSettings::EyePanelActive),
-                  static_cast<void (AutoAdSettings::*)(bool)>(&AutoAdSettings::EyePanelActive))
+        .property("Platform", &AutoAdSettings::Platform, &AutoAdSettings::Platform)
+        .property("IsRongYao", &AutoAdSettings::IsRongYao, &AutoAdSettings::IsRongYao)
+        .property("EyePanelActive", &AutoAdSettings::EyePanelActive, &AutoAdSettings::EyePanelActive)
         .staticProperty<AutoAdSettings>("Instance", &AutoAdSettings::Instance, nullptr)
         .event("OnRefresh", Access::Public, true)
         .method("Receiver", &AutoAdSettings::Receiver)
         .method("Init", &AutoAdSettings::Init, Access::Private)
         .method("RefreshOther", &AutoAdSettings::RefreshOther, Access::Private);
-    return true;
   }
 };
 
 namespace {
-const bool registered = AutoAdSettingsRegistration::run();
+const bool registered = [] {
+  AutoAdSettingsRegistration::run();
+  return true;
+}();
 }  // namespace

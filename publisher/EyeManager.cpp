@@ -51,7 +51,7 @@ void EyeManager::RepeatEye() {
 }
 
 struct EyeManagerRegistration {
-  static bool run() {
+  static void run() {
     engine::reflect::Class<EyeManager>("EyeManager")
         .base<engine::Behaviour>()
         .field("eyePanel", &EyeManager::eyePanel)
@@ -61,12 +61,14 @@ struct EyeManagerRegistration {
         .method("ShowEye", &EyeManager::ShowEye)
         .method("HideEye", &EyeManager::HideEye)
         .method("RepeatEye", &EyeManager::RepeatEye, engine::reflect::Access::Private);
-    return true;
   }
 };
 
 namespace {
-const bool registered = EyeManagerRegistration::run();
+const bool registered = [] {
+  EyeManagerRegistration::run();
+  return true;
+}();
 }  // namespace
 
 }  // namespace AdGeneric::AdEye

@@ -47,17 +47,19 @@ void FollowAnim::onFrame() {
 }
 
 struct FollowAnimRegistration {
-  static bool run() {
+  static void run() {
     using engine::reflect::Access;
     engine::reflect::Class<FollowAnim>("FollowAnim")
         .base<engine::Behaviour>()
         .field("source", &FollowAnim::source)
         .field("self", &FollowAnim::self, Access::Private)
         .property("rac", &FollowAnim::racName, nullptr, Access::Private);
-    return true;
   }
 };
 
 namespace {
-const bool registered = FollowAnimRegistration::run();
+const bool registered = [] {
+  FollowAnimRegistration::run();
+  return true;
+}();
 }  // namespace

@@ -10,8 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/data/scene_files.h"
 #include "engine/platform/window.h"
-#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/visual/camera.h"
 
 // Heap allocations so far (alloc_count.cpp replaces the global allocation functions).
 long long allocationsSoFar();

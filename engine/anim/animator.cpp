@@ -629,7 +629,7 @@ const bool registered = [] {
       .module("engine")
       .base<engine::Behaviour>()
       .property(
-          "definition", [](Animator& a) { return a.definition(); },
+          "definition", &Animator::definition,
           [](Animator& a, std::string name) {
             // Scene data learns of a bad name as a load error naming this field.
             if (name.empty()) {
@@ -647,10 +647,8 @@ const bool registered = [] {
       .field("applyRootMotion", &Animator::applyRootMotion)
       .field("visible", &Animator::visible)
       .method("Play", &Animator::playState)
-      .method("SetTrigger",
-              static_cast<void (Animator::*)(const std::string&)>(&Animator::SetTrigger))
-      .method("ResetTrigger",
-              static_cast<void (Animator::*)(const std::string&)>(&Animator::ResetTrigger));
+      .method<const std::string&>("SetTrigger", &Animator::SetTrigger)
+      .method<const std::string&>("ResetTrigger", &Animator::ResetTrigger);
   return true;
 }();
 

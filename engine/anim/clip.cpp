@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "engine/anim/definition_reader.h"
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/reflect/reflect.h"

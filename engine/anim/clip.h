@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/definition_reader.h"
 #include "engine/reflect/reflect.h"
 
 namespace engine::anim {
@@ -97,12 +96,5 @@ struct Clip {
   std::vector<Curve> curves;
   std::vector<ClipEvent> events;  // ascending time
 };
-
-// Reads the argument of an event or marker: missing (null), a text, a number or a bool.
-reflect::Value readArgument(const Reader& reader, const Reader::Json& j, const std::string& place);
-
-// Reads a clip object (from a clip file or inline in another definition) at `place`.
-std::shared_ptr<const Clip> readClip(const Reader& reader, const Reader::Json& j,
-                                     const std::string& place, const std::string& name);
 
 }  // namespace engine::anim

@@ -5,13 +5,25 @@
 // layers[0].transitions[2].conditions[1].mode. Nothing half-read is ever handed out.
 #pragma once
 
+//
+// The JSON library stays behind this header: only the definitions' own readers (clip.cpp,
+// state_machine.cpp, timeline_definition.cpp) and the library that calls them include it, so
+// the headers that components include know nothing of it.
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/reflect/value.h"
+
 namespace engine::anim {
+
+struct Clip;
+struct StateMachineDefinition;
+struct TimelineDefinition;
 
 class DefinitionError : public std::runtime_error {
  public:
@@ -56,5 +68,26 @@ class Reader {
  private:
   std::string file_;
 };
+
+// The readers of the definitions, one per kind of document.
+
+// Reads the argument of an event or marker: missing (null), a text, a number or a bool.
+reflect::Value readArgument(const Reader& reader, const Reader::Json& j, const std::string& place);
+
+// Reads a clip object (from a clip file or inline in another definition) at `place`.
+std::shared_ptr<const Clip> readClip(const Reader& reader, const Reader::Json& j,
+                                     const std::string& place, const std::string& name);
+
+// Loads a clip file by name for a state or track that names one; returns nullptr with `error` set.
+using ClipSource =
+    std::function<std::shared_ptr<const Clip>(const std::string& name, std::string& error)>;
+
+std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& reader,
+                                                               const Reader::Json& j,
+                                                               const std::string& name,
+                                                               const ClipSource& clips);
+
+std::shared_ptr<const TimelineDefinition> readTimeline(const Reader& reader, const Reader::Json& j,
+                                                       const std::string& name, const ClipSource& clips);
 
 }  // namespace engine::anim

@@ -1,5 +1,6 @@
 #include "engine/anim/library.h"
 
+#include "engine/anim/definition_reader.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 

@@ -1,5 +1,7 @@
 #include "engine/anim/state_machine.h"
 
+#include "engine/anim/definition_reader.h"
+
 namespace engine::anim {
 
 int StateMachineDefinition::parameterIndex(const std::string& n) const {

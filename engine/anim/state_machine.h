@@ -82,13 +82,4 @@ struct StateMachineDefinition {
   int stateIndexByHash(int layer, int hash) const;
 };
 
-// Loads a clip file by name for a state that names one; returns nullptr with `error` set.
-using ClipSource =
-    std::function<std::shared_ptr<const Clip>(const std::string& name, std::string& error)>;
-
-std::shared_ptr<const StateMachineDefinition> readStateMachine(const Reader& reader,
-                                                               const Reader::Json& j,
-                                                               const std::string& name,
-                                                               const ClipSource& clips);
-
 }  // namespace engine::anim

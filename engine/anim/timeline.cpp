@@ -325,7 +325,7 @@ const bool registered = [] {
       .module("engine")
       .base<engine::Behaviour>()
       .property(
-          "asset", [](Timeline& t) { return t.asset(); },
+          "asset", &Timeline::asset,
           [](Timeline& t, std::string name) {
             // Scene data learns of a bad name as a load error naming this field.
             if (name.empty()) {
@@ -343,10 +343,9 @@ const bool registered = [] {
       .field("updateMode", &Timeline::updateMode)
       .field("bindings", &Timeline::bindings)
       .field("finished", &Timeline::finished)
-      .property(
-          "time", [](Timeline& t) { return t.time(); }, [](Timeline& t, double s) { t.time(s); })
-      .property("duration", [](Timeline& t) { return t.duration(); })
-      .property("state", [](Timeline& t) { return t.state(); })
+      .property("time", &Timeline::time, &Timeline::time)
+      .property("duration", &Timeline::duration)
+      .property("state", &Timeline::state)
       .method("Play", &Timeline::Play)
       .method("Stop", &Timeline::Stop)
       .method("Pause", &Timeline::Pause);

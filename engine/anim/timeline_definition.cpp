@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/definition_reader.h"
+
 namespace engine::anim {
 
 std::shared_ptr<const TimelineDefinition> readTimeline(

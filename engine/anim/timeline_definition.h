@@ -56,8 +56,4 @@ struct TimelineDefinition {
   std::vector<Track> tracks;
 };
 
-std::shared_ptr<const TimelineDefinition> readTimeline(
-    const Reader& reader, const Reader::Json& j, const std::string& name,
-    const std::function<std::shared_ptr<const Clip>(const std::string&, std::string&)>& clips);
-
 }  // namespace engine::anim

@@ -56,11 +56,11 @@ const bool registered = [] {
   reflect::Class<AudioClip>("AudioClip")
       .module("engine")
       .describe([](const AudioClip& c) { return c.name() + " (AudioClip)"; })
-      .property("name", [](AudioClip& c) { return c.name(); })
-      .property("length", [](AudioClip& c) { return c.length(); })
-      .property("channels", [](AudioClip& c) { return c.channels(); })
+      .property("name", &AudioClip::name)
+      .property("length", &AudioClip::length)
+      .property("channels", &AudioClip::channels)
       .property("frequency", [](AudioClip&) { return mixRate; })
-      .property("missing", [](AudioClip& c) { return c.missing(); });
+      .property("missing", &AudioClip::missing);
   return true;
 }();
 

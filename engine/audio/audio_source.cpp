@@ -168,13 +168,13 @@ const bool registered = [] {
       .field("pitch", &AudioSource::pitch)
       .field("loop", &AudioSource::loop)
       .field("playOnEnable", &AudioSource::playOnEnable)
-      .property("isPlaying", [](AudioSource& s) { return s.isPlaying(); })
-      .property("time", [](AudioSource& s) { return s.time(); }, [](AudioSource& s, double t) { s.time(t); })
+      .property("isPlaying", &AudioSource::isPlaying)
+      .property("time", &AudioSource::time, &AudioSource::time)
       .method("Play", &AudioSource::Play)
       .method("Stop", &AudioSource::Stop)
       .method("Pause", &AudioSource::Pause)
       .method("Resume", &AudioSource::Resume)
-      .method("PlayOneShot", static_cast<void (AudioSource::*)(ClipPtr)>(&AudioSource::PlayOneShot));
+      .method<ClipPtr>("PlayOneShot", &AudioSource::PlayOneShot);
   return true;
 }();
 

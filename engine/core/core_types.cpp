@@ -47,26 +47,23 @@ const bool registered = [] {
   Class<SceneObject>("SceneObject")
       .module("engine")
       .describe([](const SceneObject& o) { return o.name() + " (SceneObject)"; })
-      .property("name", [](SceneObject& o) { return o.name(); }, [](SceneObject& o, std::string n) { o.name(std::move(n)); })
-      .property("tag", [](SceneObject& o) { return o.tag(); }, [](SceneObject& o, std::string t) { o.tag(std::move(t)); })
-      .property("layer", [](SceneObject& o) { return o.layer(); }, [](SceneObject& o, int l) { o.layer(l); })
-      .property("activeSelf", [](SceneObject& o) { return o.activeSelf(); })
+      .property("name", &SceneObject::name, &SceneObject::name)
+      .property("tag", &SceneObject::tag, &SceneObject::tag)
+      .property("layer", &SceneObject::layer, &SceneObject::layer)
+      .property("activeSelf", &SceneObject::activeSelf)
       .method("setActive", &SceneObject::setActive);
   Class<Component>("Component").module("engine").describe([](const Component& c) { return c.describe(); });
   Class<Behaviour>("Behaviour")
       .module("engine")
       .base<Component>()
-      .property("enabled", [](Behaviour& b) { return b.enabled(); }, [](Behaviour& b, bool on) { b.enabled(on); });
+      .property("enabled", &Behaviour::enabled, &Behaviour::enabled);
   Class<Transform>("Transform")
       .module("engine")
       .base<Component>()
-      .property("localPosition", [](Transform& t) { return t.localPosition(); },
-                [](Transform& t, glm::vec3 p) { t.localPosition(p); })
-      .property("localEulerAngles", [](Transform& t) { return t.localEulerAngles(); },
-                [](Transform& t, glm::vec3 e) { t.localEulerAngles(e); })
-      .property("localScale", [](Transform& t) { return t.localScale(); },
-                [](Transform& t, glm::vec3 s) { t.localScale(s); })
-      .property("position", [](Transform& t) { return t.position(); }, [](Transform& t, glm::vec3 p) { t.position(p); });
+      .property("localPosition", &Transform::localPosition, &Transform::localPosition)
+      .property("localEulerAngles", &Transform::localEulerAngles, &Transform::localEulerAngles)
+      .property("localScale", &Transform::localScale, &Transform::localScale)
+      .property("position", &Transform::position, &Transform::position);
   Class<PersistentCall>("PersistentCall")
       .module("engine")
       .field("target", &PersistentCall::target)

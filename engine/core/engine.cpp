@@ -201,11 +201,13 @@ void Engine::triggerContact(SceneObject& object, Component& other, bool enter) {
 // ---- registration of components --------------------------------------------------------------
 
 void Engine::registerComponent(Component& c) {
+  hierarchyEdited();
   for (const reflect::Type* t = &c.type(); t; t = t->base()) byType_[t].items.push_back(&c);
   if (auto* b = reflect::Value::ref(&c).as<Behaviour>()) joining_.push_back(b);
 }
 
 void Engine::unregisterComponent(Component& c) {
+  hierarchyEdited();
   for (const reflect::Type* t = &c.type(); t; t = t->base()) {
     auto it = byType_.find(t);
     if (it == byType_.end()) continue;

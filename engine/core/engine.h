@@ -155,6 +155,12 @@ class Engine {
   }
   void findEach(const reflect::Type& type, bool includeInactive,
                 const std::function<void(Component*)>& visit) const;
+  // A count that changes whenever the shape of this engine's scenes changes: a scene object is
+  // made, freed, renamed or re-parented, or a component is added, removed, or joins or leaves the
+  // running scenes (Transform::subtreeVersion counts the same for one subtree). Active flags, enabled flags and field values do not count. A cache built from the
+  // hierarchy (the user interface's pass is one) keeps it and rebuilds when it differs; no
+  // pointer the cache holds can dangle while it is the same.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // An effectively active scene object by name, or by path from a root; nullptr if none.
   SceneObject* findObject(const std::string& nameOrPath) const;
 
@@ -229,6 +235,7 @@ class Engine {
   void retire(const std::vector<SceneObject*>& objects);
 
   // Lifecycle bookkeeping, called by SceneObject and Component.
+  void hierarchyEdited() { ++hierarchyVersion_; }
   void registerComponent(Component& component);
   void unregisterComponent(Component& component);
   void componentEnabled(Component& component);
@@ -250,6 +257,8 @@ class Engine {
   Screen screen_;
   bool quitting_ = false;
   bool shutDown_ = false;
+  // Before the scenes: their objects count their own destruction in it.
+  std::uint64_t hierarchyVersion_ = 0;
 
   SceneSource* source_ = nullptr;
   std::unique_ptr<Scene> active_;

@@ -13,9 +13,19 @@ SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)
   t->creationIndex_ = scene.engine().nextCreationIndex_++;
   transform_ = t.get();
   components_.push_back(std::move(t));
+  hierarchyEdited();
 }
 
+// A freed object has left its parent before (or goes with its whole scene, parents and children
+// in any order), so only the engine's count moves.
+SceneObject::~SceneObject() { engine().hierarchyEdited(); }
+
 Engine& SceneObject::engine() const { return scene_->engine(); }
+
+void SceneObject::hierarchyEdited() const {
+  engine().hierarchyEdited();
+  transform_->subtreeChanged();
+}
 
 SceneObject* SceneObject::parent() const {
   Transform* p = transform_->parent();
@@ -71,8 +81,8 @@ void SceneObject::sleep() {
 }
 
 void SceneObject::removeComponent(Component& component) {
+  hierarchyEdited();
   std::erase_if(components_, [&component](const std::unique_ptr<Component>& p) { return p.get() == &component; });
-  transform_->subtreeChanged();
 }
 
 void SceneObject::join() {
@@ -97,7 +107,7 @@ Component* SceneObject::addComponent(const reflect::Type& type, std::string* err
   c->creationIndex_ = engine().nextCreationIndex_++;
   c->order_ = type.executionOrder();
   components_.push_back(std::unique_ptr<Component>(c));
-  transform_->subtreeChanged();
+  hierarchyEdited();
   if (scene_->live()) {
     engine().registerComponent(*c);
     if (activeInHierarchy()) {

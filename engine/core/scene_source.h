@@ -17,8 +17,9 @@ class SceneSource {
   // Fills `into` (not live) with the scene `name`. On failure returns false with the reason in
   // `error`; `into` is then discarded by the caller.
   virtual bool buildScene(Engine& engine, const std::string& name, Scene& into, std::string& error) = 0;
-  // Builds the template `name` into `into` (not live), under `parent` when given (which then
-  // belongs to `into`). Returns the new root, or nullptr with the reason in `error`.
+  // Builds the template `name` into `into` (not live) as a new root; the engine then moves it
+  // under the parent it was asked for (Engine::instantiate). Returns the root, or nullptr with
+  // the reason in `error`.
   virtual SceneObject* buildTemplate(Engine& engine, const std::string& name, Scene& into,
                                      std::string& error) = 0;
 };

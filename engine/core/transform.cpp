@@ -153,16 +153,16 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::link(Transform* parent) {
+  object().hierarchyEdited();  // for the subtrees it leaves
   if (parent_) {
     std::erase(parent_->children_, this);
     if (watchedBelow_) parent_->countWatchers(-watchedBelow_);
-    parent_->subtreeChanged();
   }
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
     if (watchedBelow_) parent_->countWatchers(watchedBelow_);
-    parent_->subtreeChanged();
+    object().hierarchyEdited();  // and for those it joins
   }
   touched();
 }

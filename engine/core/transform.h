@@ -124,7 +124,8 @@ class Transform final : public Component {
   void tellMoved();
   // Adds `count` to the watcher counts of this transform and its ancestors.
   void countWatchers(int count);
-  // Moves the subtree version of this transform and of its ancestors on.
+  // Moves the subtree version of this transform and of its ancestors on (for
+  // SceneObject::hierarchyEdited, which every change of shape goes through).
   void subtreeChanged() {
     for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
   }

@@ -131,9 +131,8 @@ const bool registered = [] {
   reflect::Class<OnScreenControl>("OnScreenControl")
       .module("engine")
       .base<Behaviour>()
-      .property("controlPath", [](OnScreenControl& c) { return c.controlPath(); },
-                [](OnScreenControl& c, std::string p) { c.controlPath(std::move(p)); })
-      .method("SendValueToControl", static_cast<void (OnScreenControl::*)(float)>(&OnScreenControl::SendValueToControl))
+      .property("controlPath", &OnScreenControl::controlPath, &OnScreenControl::controlPath)
+      .method<float>("SendValueToControl", &OnScreenControl::SendValueToControl)
       .method("releaseControl", &OnScreenControl::releaseControl);
   return true;
 }();

@@ -112,6 +112,32 @@ bool NavService::nearestPoint(const glm::vec3& point, float reach, float height,
   return mesh_->nearest(point, {reach, height, reach}, ref, onMesh);
 }
 
+bool NavService::findPath(const glm::vec3& from, const glm::vec3& to, float reach, float height,
+                          std::vector<glm::vec3>& corners) const {
+  corners.clear();
+  if (!mesh_) return false;
+  constexpr int maxPolygons = 512;
+  constexpr int maxCorners = 256;
+  const glm::vec3 extents{reach, height, reach};
+  dtPolyRef startRef, endRef;
+  glm::vec3 start, end;
+  if (!mesh_->nearest(from, extents, startRef, start) || !mesh_->nearest(to, extents, endRef, end))
+    return false;
+  std::vector<dtPolyRef> polygons(maxPolygons);
+  int count = 0;
+  const dtStatus found = mesh_->query().findPath(startRef, endRef, &start.x, &end.x, &mesh_->filter(),
+                                                 polygons.data(), &count, maxPolygons);
+  // A partial result ends on the polygon nearest the goal, not on the goal's own.
+  if (dtStatusFailed(found) || count == 0 || polygons[count - 1] != endRef) return false;
+  std::vector<float> points(3 * maxCorners);
+  int n = 0;
+  if (dtStatusFailed(mesh_->query().findStraightPath(&start.x, &end.x, polygons.data(), count,
+                                                     points.data(), nullptr, nullptr, &n, maxCorners)))
+    return false;
+  for (int i = 0; i < n; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+  return true;
+}
+
 void NavService::step() {
   const float dt = static_cast<float>(engine_.time().delta);
   engine_.findEach(reflect::typeOf<NavAgent>(), false, [&](Component* c) {

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nav/build_settings.h"
 
@@ -55,6 +56,12 @@ class NavService {
   // The nearest point of the mesh within `reach` metres across and `height` metres up or down of
   // `point`; false when there is none (or no mesh).
   bool nearestPoint(const glm::vec3& point, float reach, float height, glm::vec3& onMesh) const;
+  // The straight path over the mesh from the point nearest `from` to the point nearest `to`
+  // (each looked for as nearestPoint does): its corners in order, the two ends included. False,
+  // with `corners` empty, when there is no mesh, an end lies off it, or no path joins the two
+  // whole. Agents are not moved and plan nothing; tools and tests use it to walk a way by input.
+  bool findPath(const glm::vec3& from, const glm::vec3& to, float reach, float height,
+                std::vector<glm::vec3>& corners) const;
 
   // Moves every enabled agent on an active object by the frame's scaled time.
   void step();

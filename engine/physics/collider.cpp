@@ -75,7 +75,7 @@ const bool registered = [] {
   reflect::Class<Collider>("Collider")
       .module("engine")
       .base<Component>()
-      .property("enabled", [](Collider& c) { return c.enabled(); }, [](Collider& c, bool on) { c.enabled(on); })
+      .property("enabled", &Collider::enabled, &Collider::enabled)
       .field("isTrigger", &Collider::isTrigger)
       .method("refresh", &Collider::refresh);
   return true;

@@ -95,7 +95,9 @@ void EventPump::syncScreen() {
 }
 
 void EventPump::applyPointerLock() {
-  const bool want = PointerLock::of(engine_).locked;
+  // With drags turned into touches the mouse stands in for a finger: it must reach the on-screen
+  // controls where it points, so it is never captured for mouse look (the look pad turns instead).
+  const bool want = PointerLock::of(engine_).locked && !window_.options().mouseTouches;
   if (want == relative_ || window_.offscreen()) return;
   relative_ = SDL.SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 && want;
 }
@@ -149,7 +151,9 @@ void EventPump::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      devices_.mouseMove({e.motion.xrel * sx, -e.motion.yrel * sy});
+      // With drags turned into touches, moving the mouse to a control is no mouse look: the
+      // drag arrives as a finger, which the look pad turns the view with.
+      if (!mouseTouches) devices_.mouseMove({e.motion.xrel * sx, -e.motion.yrel * sy});
       if (!relative_) devices_.mouseAt({e.motion.x * sx, h - e.motion.y * sy});
       break;
     case SDL_MOUSEBUTTONDOWN:

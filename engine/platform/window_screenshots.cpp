@@ -1,5 +1,6 @@
 #include "engine/platform/window_screenshots.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -50,6 +51,10 @@ bool WindowScreenshots::take(const std::string& path, std::string& error) {
   if (!ready(error)) return false;
   const int w = window_->width(), h = window_->height();
   renderer_->draw(engine_, w, h);
+  // As a dump does, a picture makes the folders it goes into.
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   return renderer_->writePng(path, w, h, error);
 }
 

@@ -479,30 +479,35 @@ class Class {
     return *this;
   }
 
-  // A property with a getter and (optionally) a setter: member functions of T, or callables
-  // taking T& first. The value type is the getter's result type.
+  // A property with a getter and (optionally) a setter: member functions of T (or of a base), or
+  // callables taking T& first (for a registration that adds work of its own). The value type is
+  // the getter's result type. A getter `R name() const` and a setter `void name(A)` that
+  // overload one name are each picked out by their shape, so a pair needs no cast:
+  //   .property("value", &Slider::value, &Slider::value)
   template <class G, class S>
   Class& property(const std::string& name, G getter, S setter, Access access = Access::Public) {
-    using R = std::decay_t<std::invoke_result_t<G, T&>>;
-    Member& m = add(name, MemberKind::Property, access, false);
-    m.valueType_ = &typeOf<R>();
-    const Type* declaring = &type_;
-    m.getter_ = [getter, declaring](const Value& obj) -> Value {
-      return detail::boxResult<decltype(std::invoke(getter, *detail::self<T>(obj, *declaring)))>(
-          std::invoke(getter, *detail::self<T>(obj, *declaring)));
-    };
-    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-      m.setter_ = [setter, declaring](const Value& obj, const Value& v) {
-        T* self = detail::self<T>(obj, *declaring);
-        R converted = detail::unbox<R>(&v);
-        std::invoke(setter, *self, std::move(converted));
-      };
-    }
-    return *this;
+    return addProperty(name, getter, setter, access);
   }
   template <class G>
   Class& property(const std::string& name, G getter) {
-    return property(name, getter, nullptr);
+    return addProperty(name, getter, nullptr, Access::Public);
+  }
+  template <class C, class R, class A>
+  Class& property(const std::string& name, R (C::*getter)() const, void (C::*setter)(A),
+                  Access access = Access::Public) {
+    static_assert(std::is_base_of_v<C, T>, "the getter and setter must be members of the class or a base");
+    return addProperty(name, getter, setter, access);
+  }
+  // An overloaded getter with a setter that is a callable (or nullptr), or alone.
+  template <class C, class R, class S>
+  Class& property(const std::string& name, R (C::*getter)() const, S setter, Access access = Access::Public) {
+    static_assert(std::is_base_of_v<C, T>, "the getter must be a member of the class or a base");
+    return addProperty(name, getter, setter, access);
+  }
+  template <class C, class R>
+  Class& property(const std::string& name, R (C::*getter)() const) {
+    static_assert(std::is_base_of_v<C, T>, "the getter must be a member of the class or a base");
+    return addProperty(name, getter, nullptr, Access::Public);
   }
   // A property that can only be written; R is its value type.
   template <class R, class S>
@@ -532,9 +537,76 @@ class Class {
     return *this;
   }
 
-  // A method with no argument or one: R (T::*)() or R (T::*)(A), const or not.
+  // A method with no argument or one: R (T::*)() or R (T::*)(A), const or not, of T or a base.
+  // One of several overloads is picked by its parameter type, without a cast:
+  //   .method<const std::string&>("SetTrigger", &Animator::SetTrigger)
   template <class M>
   Class& method(const std::string& name, M fn, Access access = Access::Public) {
+    return addMethod(name, fn, access);
+  }
+  template <class A, class C, class R>
+  Class& method(const std::string& name, R (C::*fn)(std::type_identity_t<A>), Access access = Access::Public) {
+    static_assert(std::is_base_of_v<C, T>, "the method must be a member of the class or a base");
+    return addMethod(name, fn, access);
+  }
+  template <class A, class C, class R>
+  Class& method(const std::string& name, R (C::*fn)(std::type_identity_t<A>) const,
+                Access access = Access::Public) {
+    static_assert(std::is_base_of_v<C, T>, "the method must be a member of the class or a base");
+    return addMethod(name, fn, access);
+  }
+  // A static method: R() or R(A). Of overloads, the one without an argument is picked by its
+  // shape.
+  template <class M>
+  Class& staticMethod(const std::string& name, M fn, Access access = Access::Public) {
+    return addStaticMethod(name, fn, access);
+  }
+  template <class R>
+  Class& staticMethod(const std::string& name, R (*fn)(), Access access = Access::Public) {
+    return addStaticMethod(name, fn, access);
+  }
+
+  // An event: listed for lookups; subscription goes through the class's own functions.
+  Class& event(const std::string& name, Access access = Access::Private, bool isStatic = false) {
+    add(name, MemberKind::Event, access, isStatic);
+    return *this;
+  }
+  // A nested type (always static).
+  Class& nestedType(const std::string& name, const Type& nested, Access access = Access::Public) {
+    Member& m = add(name, MemberKind::NestedType, access, true);
+    m.valueType_ = &nested;
+    return *this;
+  }
+
+  // Attaches a mark to the member registered last.
+  Class& mark(std::shared_ptr<const Mark> mark) {
+    if (type_.members_.empty()) throw Error("mark() before any member of " + type_.name());
+    type_.members_.back()->marks_.push_back(std::move(mark));
+    return *this;
+  }
+
+ private:
+  template <class G, class S>
+  Class& addProperty(const std::string& name, G getter, S setter, Access access) {
+    using R = std::decay_t<std::invoke_result_t<G, T&>>;
+    Member& m = add(name, MemberKind::Property, access, false);
+    m.valueType_ = &typeOf<R>();
+    const Type* declaring = &type_;
+    m.getter_ = [getter, declaring](const Value& obj) -> Value {
+      return detail::boxResult<decltype(std::invoke(getter, *detail::self<T>(obj, *declaring)))>(
+          std::invoke(getter, *detail::self<T>(obj, *declaring)));
+    };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      m.setter_ = [setter, declaring](const Value& obj, const Value& v) {
+        T* self = detail::self<T>(obj, *declaring);
+        R converted = detail::unbox<R>(&v);
+        std::invoke(setter, *self, std::move(converted));
+      };
+    }
+    return *this;
+  }
+  template <class M>
+  Class& addMethod(const std::string& name, M fn, Access access) {
     using Tr = detail::MethodTraits<M>;
     Member& m = add(name, MemberKind::Method, access, false);
     const Type* declaring = &type_;
@@ -566,7 +638,7 @@ class Class {
     return *this;
   }
   template <class M>
-  Class& staticMethod(const std::string& name, M fn, Access access = Access::Public) {
+  Class& addStaticMethod(const std::string& name, M fn, Access access) {
     using Tr = detail::MethodTraits<M>;
     Member& m = add(name, MemberKind::Method, access, true);
     if constexpr (!std::is_void_v<typename Tr::Result>) m.valueType_ = &typeOf<std::decay_t<typename Tr::Result>>();
@@ -595,26 +667,6 @@ class Class {
     return *this;
   }
 
-  // An event: listed for lookups; subscription goes through the class's own functions.
-  Class& event(const std::string& name, Access access = Access::Private, bool isStatic = false) {
-    add(name, MemberKind::Event, access, isStatic);
-    return *this;
-  }
-  // A nested type (always static).
-  Class& nestedType(const std::string& name, const Type& nested, Access access = Access::Public) {
-    Member& m = add(name, MemberKind::NestedType, access, true);
-    m.valueType_ = &nested;
-    return *this;
-  }
-
-  // Attaches a mark to the member registered last.
-  Class& mark(std::shared_ptr<const Mark> mark) {
-    if (type_.members_.empty()) throw Error("mark() before any member of " + type_.name());
-    type_.members_.back()->marks_.push_back(std::move(mark));
-    return *this;
-  }
-
- private:
   Member& add(const std::string& name, MemberKind kind, Access access, bool isStatic) {
     auto m = std::make_unique<Member>();
     m->name_ = name;

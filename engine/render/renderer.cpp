@@ -11,15 +11,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
-#include "engine/render/environment.h"
 #include "engine/render/gpu_cache.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/post_process_volume.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/shaders.h"
 #include "engine/render/ui_geometry.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/environment.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/post_process_volume.h"
+#include "engine/visual/render_texture.h"
 
 namespace engine::render {
 
@@ -166,7 +166,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::draw(Engine& engine, int width, int height) {
-  ++frame_;
   stats_ = {};
   if (engine.resources().root() != resourcesRoot_) {
     resourcesRoot_ = engine.resources().root();
@@ -348,9 +347,14 @@ void Renderer::drawScene(Engine& engine, Camera& camera, int width, int height) 
     if (!r->enabled() || r->mesh.empty()) return;
     const GpuMesh* mesh = self.cache_->mesh(r->mesh);
     if (!mesh) return;
+    // A render texture of that name first (a screen showing a camera's picture), then a file.
     GLuint tex = 0;
-    if (!r->material.texture.empty())
-      if (const GpuTexture* t = self.cache_->texture(r->material.texture)) tex = t->id;
+    if (!r->material.texture.empty()) {
+      if (const GpuTarget* target = self.cache_->findTarget(r->material.texture))
+        tex = target->color;
+      else if (const GpuTexture* t = self.cache_->texture(r->material.texture))
+        tex = t->id;
+    }
     const Transform& t = r->transform();
     glm::mat4 model = t.localToWorld();
     glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1));

@@ -85,7 +85,6 @@ class Renderer {
   std::string resourcesRoot_;
   std::string overlay_;
   FrameStats stats_;
-  long long frame_ = 0;
 
   std::vector<DrawItem> items_;
   std::vector<LightItem> lights_;

@@ -4,27 +4,15 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/engine.h"
-#include "engine/core/scene_object.h"
 #include "engine/render/font.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rich_label.h"
+#include "engine/ui/ui_pass.h"
 
 namespace engine::render {
 
 namespace {
-
-// The ray cast's order of root canvases, front-most first; drawing runs it backwards.
-bool inFront(ui::Canvas* a, ui::Canvas* b) {
-  bool ao = a->drawCamera() == nullptr, bo = b->drawCamera() == nullptr;
-  if (ao != bo) return ao;
-  if (a->sortOrder != b->sortOrder) return a->sortOrder > b->sortOrder;
-  if (!ao && a->planeDistance != b->planeDistance) return a->planeDistance < b->planeDistance;
-  return a->creationIndex() > b->creationIndex();
-}
 
 Color withAlpha(Color c, float alpha) {
   c.a *= alpha;
@@ -63,48 +51,36 @@ glm::vec2 UiGeometry::addText(const Font& font, unsigned atlas, const TextReques
   return size;
 }
 
-void UiGeometry::build(const Engine& engine, UiTextures& textures) {
+void UiGeometry::build(Engine& engine, UiTextures& textures) {
   clear();
-  roots_.clear();
-  engine.findEach(reflect::typeOf<ui::Canvas>(), false, [this](Component* c) {
-    auto* canvas = static_cast<ui::Canvas*>(c);
-    if (canvas->enabled() && canvas->isRoot()) roots_.push_back(canvas);
-  });
-  std::sort(roots_.begin(), roots_.end(), [](ui::Canvas* a, ui::Canvas* b) { return inFront(b, a); });
-  for (ui::Canvas* root : roots_) {
-    float scale = root->scaleFactor();
-    float alpha = ui::CanvasGroup::effectiveAlpha(root->object());
-    // The root's own groups count in effectiveAlpha already; the walk starts below them.
-    walk(root->object(), {{0, 0}, root->size()}, scale, alpha, true, textures);
-  }
-}
-
-void UiGeometry::walk(SceneObject& object, const ui::Rect& parent, float scale, float alpha, bool isRoot,
-                      UiTextures& textures) {
-  if (!object.activeSelf()) return;
-  ui::Rectangle* rect = nullptr;
-  for (auto& c : object.components()) {
-    Component* comp = c.get();
-    if (!rect)
-      if (auto* r = dynamic_cast<ui::Rectangle*>(comp)) rect = r;
-    if (auto* canvas = dynamic_cast<ui::Canvas*>(comp); canvas && !canvas->enabled()) return;
-    if (!isRoot)
-      if (auto* group = dynamic_cast<ui::CanvasGroup*>(comp); group && group->enabled())
-        alpha = group->ignoreParentGroups ? group->alpha() : alpha * group->alpha();
-  }
-  ui::Rect own = parent;
-  if (rect && !isRoot) own = rect->layoutIn(parent);
-  if (rect && alpha > 0) {
-    const ui::Rect screen{own.min * scale, own.size * scale};
-    for (auto& c : object.components()) {
-      auto* g = dynamic_cast<ui::Graphic*>(c.get());
-      if (!g || !g->enabled()) continue;
-      if (auto* image = dynamic_cast<ui::Image*>(g)) addImage(*image, screen, alpha, textures);
-      else if (auto* raw = dynamic_cast<ui::RawImage*>(g)) addRawImage(*raw, screen, alpha, textures);
-      else if (auto* text = dynamic_cast<ui::TextGraphic*>(g)) addLabel(*text, screen, scale, alpha, textures);
+  ui::UiPass& pass = ui::UiPass::of(engine);
+  const auto& trees = pass.update();
+  // The ray cast's order is front to back; drawing runs it backwards.
+  for (auto t = trees.rbegin(); t != trees.rend(); ++t) {
+    const ui::UiPass::Tree& tree = **t;
+    const float scale = tree.scale;
+    for (const ui::UiPass::Node& n : pass.nodes(tree)) {
+      if (!n.shown || !n.rectangle || !(n.effect.alpha > 0)) continue;
+      const float alpha = n.effect.alpha;
+      const ui::Rect screen{n.rect.min * scale, n.rect.size * scale};
+      for (const ui::UiPass::Drawn& d : pass.graphics(n)) {
+        if (!d.graphic->enabled()) continue;
+        switch (d.look) {
+          case ui::UiPass::Look::Image:
+            addImage(static_cast<const ui::Image&>(*d.graphic), screen, alpha, textures);
+            break;
+          case ui::UiPass::Look::RawImage:
+            addRawImage(static_cast<const ui::RawImage&>(*d.graphic), screen, alpha, textures);
+            break;
+          case ui::UiPass::Look::Text:
+            addLabel(static_cast<const ui::TextGraphic&>(*d.graphic), screen, scale, alpha, textures);
+            break;
+          case ui::UiPass::Look::Other:
+            break;
+        }
+      }
     }
   }
-  for (Transform* child : object.transform().children()) walk(child->object(), own, scale, alpha, false, textures);
 }
 
 void UiGeometry::addImage(const ui::Image& image, const ui::Rect& rectIn, float alpha, UiTextures& textures) {

@@ -16,9 +16,7 @@
 
 namespace engine {
 class Engine;
-class SceneObject;
 namespace ui {
-class Canvas;
 class Image;
 class RawImage;
 class TextGraphic;
@@ -56,8 +54,9 @@ class UiTextures {
 
 class UiGeometry {
  public:
-  // Empties the geometry (keeping its storage) and adds every canvas of the running engine.
-  void build(const Engine& engine, UiTextures& textures);
+  // Empties the geometry (keeping its storage) and adds every canvas of the running engine, as
+  // its user interface's pass (engine/ui/ui_pass.h) finds them.
+  void build(Engine& engine, UiTextures& textures);
   void clear();
 
   // A quad in screen pixels with texture coordinates uv0 (bottom left) to uv1 (top right).
@@ -69,7 +68,6 @@ class UiGeometry {
   const std::vector<UiBatch>& batches() const { return batches_; }
 
  private:
-  void walk(SceneObject& object, const ui::Rect& parent, float scale, float alpha, bool isRoot, UiTextures& textures);
   void addImage(const ui::Image& image, const ui::Rect& rect, float alpha, UiTextures& textures);
   void addRawImage(const ui::RawImage& image, const ui::Rect& rect, float alpha, UiTextures& textures);
   void addLabel(const ui::TextGraphic& label, const ui::Rect& rect, float scale, float alpha, UiTextures& textures);
@@ -80,7 +78,6 @@ class UiGeometry {
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
   std::vector<GlyphQuad> glyphs_;
-  std::vector<ui::Canvas*> roots_;
 };
 
 }  // namespace engine::render

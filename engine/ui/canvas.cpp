@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
+#include "engine/visual/camera.h"
 
 namespace engine::ui {
 

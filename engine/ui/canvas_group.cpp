@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <ranges>
 
 #include "engine/core/scene_object.h"
 
@@ -10,38 +12,25 @@ namespace engine::ui {
 void CanvasGroup::alpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 
 namespace {
-// Calls `visit` for each enabled group from `object` upwards until one ignores its parents.
-template <class F>
-void forEachGroup(const SceneObject& object, F&& visit) {
-  for (const SceneObject* o = &object; o; o = o->parent()) {
-    bool stop = false;
-    for (auto& c : o->components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
-      visit(*g);
-      stop = stop || g->ignoreParentGroups;
-    }
-    if (stop) return;
-  }
+auto groupsOn(const SceneObject& object) {
+  return object.components() | std::views::transform([](const std::unique_ptr<Component>& c) {
+           return static_cast<const CanvasGroup*>(dynamic_cast<CanvasGroup*>(c.get()));
+         }) |
+         std::views::filter([](const CanvasGroup* g) { return g != nullptr; });
+}
+
+// Whether the combination stops at `object`: one of its enabled groups ignores its parents.
+bool stopsAt(const SceneObject& object) {
+  for (const CanvasGroup* g : groupsOn(object))
+    if (g->enabled() && g->ignoreParentGroups) return true;
+  return false;
 }
 }  // namespace
 
-float CanvasGroup::effectiveAlpha(const SceneObject& object) {
-  float a = 1;
-  forEachGroup(object, [&a](const CanvasGroup& g) { a *= g.alpha(); });
-  return a;
-}
-
-bool CanvasGroup::effectiveInteractable(const SceneObject& object) {
-  bool on = true;
-  forEachGroup(object, [&on](const CanvasGroup& g) { on = on && g.interactable; });
-  return on;
-}
-
-bool CanvasGroup::effectiveBlocksRaycasts(const SceneObject& object) {
-  bool on = true;
-  forEachGroup(object, [&on](const CanvasGroup& g) { on = on && g.blocksRaycasts; });
-  return on;
+GroupEffect CanvasGroup::effect(const SceneObject& object) {
+  const SceneObject* parent = object.parent();
+  const GroupEffect above = parent && !stopsAt(object) ? effect(*parent) : GroupEffect{};
+  return combine(above, groupsOn(object));
 }
 
 namespace {
@@ -49,7 +38,7 @@ const bool registered = [] {
   reflect::Class<CanvasGroup>("CanvasGroup")
       .module("engine")
       .base<Behaviour>()
-      .property("alpha", [](CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, float a) { g.alpha(a); })
+      .property("alpha", &CanvasGroup::alpha, &CanvasGroup::alpha)
       .field("interactable", &CanvasGroup::interactable)
       .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

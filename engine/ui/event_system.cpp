@@ -80,7 +80,18 @@ SceneObject* EventSystem::dragTarget(int pointerId) const {
 bool EventSystem::pointerDown(int pointerId) const { return find(pointerId) != nullptr; }
 
 void EventSystem::process(const std::vector<PointerSample>& pointers) {
+  pressTaken_ = releaseTaken_ = false;
   for (const PointerSample& s : pointers) process(s);
+}
+
+bool EventSystem::pressTaken(const Engine& engine) {
+  const EventSystem* es = current(engine);
+  return es && es->pressTaken();
+}
+
+bool EventSystem::releaseTaken(const Engine& engine) {
+  const EventSystem* es = current(engine);
+  return es && es->releaseTaken();
 }
 
 void EventSystem::process(const PointerSample& s) {
@@ -113,6 +124,8 @@ void EventSystem::down(const PointerSample& s) {
   p.click = nearestAnswering<PointerClickHandler>(top);
   p.press = pressed ? pressed : p.click.get();
   p.drag = nearestAnswering<DragHandler>(top);
+  p.taken = nearestAnswering<PressTaker>(top) != nullptr;
+  pressTaken_ = pressTaken_ || p.taken;
   presses_.push_back(p);
   PointerEvent e{s.id, s.position, {0, 0}, s.position, top, nullptr};
   deliver<PointerDownHandler>(pressed, "onPointerDown", e,
@@ -132,6 +145,7 @@ void EventSystem::release(const PointerSample& s, bool cancelled) {
   if (it == presses_.end()) return;
   Press p = *it;
   presses_.erase(it);
+  releaseTaken_ = releaseTaken_ || p.taken;
   PointerEvent e{s.id, s.position, {0, 0}, p.pressPosition, p.hit.get(), nullptr};
   deliver<PointerUpHandler>(p.press.get(), "onPointerUp", e,
                             [](PointerUpHandler& h, const PointerEvent& ev) { h.onPointerUp(ev); });

@@ -44,6 +44,15 @@ class EventSystem : public Behaviour {
   SceneObject* dragTarget(int pointerId) const;
   bool pointerDown(int pointerId) const;
 
+  // Whether a pointer that went down, or was released, in this frame's pointers began its press
+  // on a control that takes it (a PressTaker on the topmost object hit or an ancestor of it).
+  // Cleared by each frame's process(pointers).
+  bool pressTaken() const { return pressTaken_; }
+  bool releaseTaken() const { return releaseTaken_; }
+  // The same for the engine's current event system; false when it has none.
+  static bool pressTaken(const Engine& engine);
+  static bool releaseTaken(const Engine& engine);
+
  protected:
   void onDisable() override;
 
@@ -56,6 +65,7 @@ class EventSystem : public Behaviour {
     Handle<SceneObject> press;  // received down (and receives up)
     Handle<SceneObject> drag;
     Handle<SceneObject> click;
+    bool taken = false;  // the press began on a PressTaker
   };
   Press* find(int id);
   const Press* find(int id) const;
@@ -65,6 +75,8 @@ class EventSystem : public Behaviour {
 
   std::vector<Press> presses_;
   std::vector<RaycastResult> hits_;  // reused by every press and release
+  bool pressTaken_ = false;
+  bool releaseTaken_ = false;
 };
 
 }  // namespace engine::ui

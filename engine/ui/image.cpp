@@ -23,7 +23,7 @@ const bool registered = [] {
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
       .field("preserveAspect", &Image::preserveAspect)
-      .property("fillAmount", [](Image& i) { return i.fillAmount(); }, [](Image& i, float a) { i.fillAmount(a); });
+      .property("fillAmount", &Image::fillAmount, &Image::fillAmount);
   return true;
 }();
 }  // namespace

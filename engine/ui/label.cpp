@@ -6,7 +6,7 @@ const bool registered = [] {
   reflect::Class<Label>("Label")
       .module("engine")
       .base<TextGraphic>()
-      .property("text", [](Label& l) { return l.text(); }, [](Label& l, std::string t) { l.text(std::move(t)); });
+      .property("text", &Label::text, &Label::text);
   return true;
 }();
 }  // namespace

@@ -57,6 +57,17 @@ class PointerClickHandler {
   virtual void onPointerClick(const PointerEvent& event) = 0;
 };
 
+// A component that takes the presses made on its object for itself: a button, a slider, an
+// on-screen button or stick. A press whose topmost hit is its object, or a child of it, belongs
+// to the control; game code that reacts to the primary pointer anywhere on the screen (using the
+// thing in front of the player, going on in a dialog) asks EventSystem::pressTaken and
+// releaseTaken, so that a tap on a control is not also a tap on the world behind it. A plain
+// image, a panel or a look pad takes nothing.
+class PressTaker {
+ public:
+  virtual ~PressTaker() = default;
+};
+
 // Down, up and drag together, for controls that follow a press from start to end.
 class PointerHandler : public PointerDownHandler, public PointerUpHandler, public DragHandler {};
 

@@ -27,8 +27,10 @@ struct RaycastResult {
 // later siblings and children before what they are drawn over. A graphic can be hit when it is
 // enabled on an active object with `raycastTarget` set, has a rectangle that holds the point (seen
 // through the canvas's camera for a screen-space camera canvas), lies under no disabled canvas,
-// and no canvas group above it stops ray casts. Its colour and alpha do not matter. `out` keeps
-// its storage, so a caller that reuses it allocates nothing once it has grown.
-void raycastAll(const Engine& engine, glm::vec2 screen, std::vector<RaycastResult>& out);
+// and the canvas groups on it and above it let ray casts be blocked (see CanvasGroup for how
+// they combine). Its colour and alpha do not matter. The interface is read through its pass
+// (ui_pass.h), as it is at the call. `out` keeps its storage, so a caller that reuses it
+// allocates nothing once it has grown.
+void raycastAll(Engine& engine, glm::vec2 screen, std::vector<RaycastResult>& out);
 
 }  // namespace engine::ui

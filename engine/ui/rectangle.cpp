@@ -2,64 +2,22 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_pass.h"
+#include "engine/visual/camera.h"
 
 namespace engine::ui {
 
-namespace {
+Canvas* Rectangle::rootCanvas() const { return UiPass::of(engine()).rootCanvas(*this); }
 
-// The root canvas on this very object, if it carries one.
-Canvas* rootCanvasOn(const SceneObject& o) {
-  for (auto& c : o.components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get())) return canvas->isRoot() ? canvas : nullptr;
-  return nullptr;
-}
+Rectangle* Rectangle::parentRectangle() const { return UiPass::of(engine()).parentRectangle(*this); }
 
-Rectangle* rectangleOn(const SceneObject& o) {
-  for (auto& c : o.components())
-    if (auto* r = dynamic_cast<Rectangle*>(c.get())) return r;
-  return nullptr;
-}
-
-}  // namespace
-
-Canvas* Rectangle::rootCanvas() const {
-  Canvas* nearest = Canvas::nearest(object());
-  return nearest ? nearest->root() : nullptr;
-}
-
-Rectangle* Rectangle::parentRectangle() const {
-  for (SceneObject* p = object().parent(); p; p = p->parent())
-    if (Rectangle* r = rectangleOn(*p)) return r;
-  return nullptr;
-}
-
-Rect Rectangle::canvasRect() const {
-  if (Canvas* own = rootCanvasOn(object())) return {{0, 0}, own->size()};
-  // The parent's rectangle: a root canvas's object spans its canvas, another rectangle its own
-  // layout, and with neither the layout is in screen pixels.
-  Rect parent{{0, 0}, engine().screen().size()};
-  for (SceneObject* p = object().parent(); p; p = p->parent()) {
-    if (Canvas* c = rootCanvasOn(*p)) {
-      parent = {{0, 0}, c->size()};
-      break;
-    }
-    if (Rectangle* r = rectangleOn(*p)) {
-      parent = r->canvasRect();
-      break;
-    }
-  }
-  return layoutIn(parent);
-}
+Rect Rectangle::canvasRect() const { return UiPass::of(engine()).place(*this).rect; }
 
 Rect Rectangle::screenRect() const {
-  Rect r = canvasRect();
-  Canvas* c = rootCanvas();
-  float s = c ? c->scaleFactor() : 1.0f;
-  return {r.min * s, r.size * s};
+  const UiPass::Placement p = UiPass::of(engine()).place(*this);
+  return {p.rect.min * p.scale, p.rect.size * p.scale};
 }
 
 glm::vec2 Rectangle::screenPivot() const {

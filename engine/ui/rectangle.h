@@ -7,8 +7,12 @@
 // that the pivot names. The parent is the nearest ancestor with a rectangle; a root canvas's
 // object always spans the whole screen. The transform's position, rotation and scale play no
 // part in it: the world place of an element comes from its canvas (see worldPoint).
+//
+// The layout of every element is computed by the user interface's pass (ui_pass.h), which knows
+// each element's place in its canvas tree; these functions ask it.
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -21,6 +25,7 @@ class Camera;
 namespace engine::ui {
 
 class Canvas;
+class UiPass;
 
 // An axis-aligned rectangle: its bottom-left corner and its size.
 struct Rect {
@@ -77,6 +82,12 @@ class Rectangle : public Component {
 
   // The nearest ancestor's rectangle (nullptr when none).
   Rectangle* parentRectangle() const;
+
+ private:
+  friend class UiPass;
+  // Where the pass keeps this element: a node's index, valid while the stamp is the pass's.
+  mutable std::uint32_t passNode_ = 0;
+  mutable std::uint64_t passStamp_ = 0;
 };
 
 }  // namespace engine::ui

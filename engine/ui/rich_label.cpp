@@ -28,7 +28,7 @@ const bool registered = [] {
   reflect::Class<RichLabel>("RichLabel")
       .module("engine")
       .base<TextGraphic>()
-      .property("text", [](RichLabel& l) { return l.text(); }, [](RichLabel& l, std::string t) { l.text(std::move(t)); })
+      .property("text", &RichLabel::text, &RichLabel::text)
       .field("richText", &RichLabel::richText);
   return true;
 }();

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/pointer.h"
 
 namespace engine::ui {
 
-class Selectable : public Behaviour {
+class Selectable : public Behaviour, public PressTaker {
  public:
   bool interactable = true;
 

@@ -133,11 +133,11 @@ const bool registered = [] {
       .field("direction", &Slider::direction)
       .field("fillRect", &Slider::fillRect)
       .field("handleRect", &Slider::handleRect)
-      .property("minValue", [](Slider& s) { return s.minValue(); }, [](Slider& s, float v) { s.minValue(v); })
-      .property("maxValue", [](Slider& s) { return s.maxValue(); }, [](Slider& s, float v) { s.maxValue(v); })
-      .property("wholeNumbers", [](Slider& s) { return s.wholeNumbers(); }, [](Slider& s, bool on) { s.wholeNumbers(on); })
-      .property("value", [](Slider& s) { return s.value(); }, [](Slider& s, float v) { s.value(v); })
-      .property("normalizedValue", [](Slider& s) { return s.normalizedValue(); }, [](Slider& s, float n) { s.normalizedValue(n); })
+      .property("minValue", &Slider::minValue, &Slider::minValue)
+      .property("maxValue", &Slider::maxValue, &Slider::maxValue)
+      .property("wholeNumbers", &Slider::wholeNumbers, &Slider::wholeNumbers)
+      .property("value", &Slider::value, &Slider::value)
+      .property("normalizedValue", &Slider::normalizedValue, &Slider::normalizedValue)
       .field("onValueChanged", &Slider::onValueChanged)
       .method("setValueWithoutNotify", &Slider::setValueWithoutNotify);
   return true;

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
+#include "translator/own_translation.h"
 #include "translator/translator_manager.h"
 #include "translator/translator_utils.h"
 
@@ -69,8 +70,11 @@ const bool registered = [] {
       .base<engine::Behaviour>()
       .field("label", &DeviceHint::label)
       .field("keyboard", &DeviceHint::keyboard)
+      .mark(std::make_shared<AdTranslator::OwnTranslation>())
       .field("gamepad", &DeviceHint::gamepad)
-      .field("touch", &DeviceHint::touch);
+      .mark(std::make_shared<AdTranslator::OwnTranslation>())
+      .field("touch", &DeviceHint::touch)
+      .mark(std::make_shared<AdTranslator::OwnTranslation>());
   return true;
 }();
 }  // namespace

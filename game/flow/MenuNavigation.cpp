@@ -169,7 +169,7 @@ const bool registered = [] {
       .field("items", &MenuNavigation::items)
       .field("selectedColor", &MenuNavigation::selectedColor)
       .field("sliderStep", &MenuNavigation::sliderStep)
-      .property("selected", [](MenuNavigation& m) { return m.selected(); })
+      .property("selected", &MenuNavigation::selected)
       .method("press", &MenuNavigation::press);
   return true;
 }();

@@ -1,8 +1,8 @@
 #include "game/flow/pengaturan.h"
 
 #include "engine/core/engine.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/visual/camera.h"
 #include "game/flow/transisi.h"
 #include "input/CanvasCtrl.h"
 #include "input/Cursor.h"

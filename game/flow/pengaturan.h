@@ -21,9 +21,9 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/post_process_volume.h"
-#include "engine/render/render_texture.h"
 #include "engine/ui/rich_label.h"
+#include "engine/visual/post_process_volume.h"
+#include "engine/visual/render_texture.h"
 #include "input/Op.h"
 
 class pengaturan : public engine::Behaviour {

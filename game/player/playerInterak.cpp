@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/devices.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/event_system.h"
 #include "game/player/interak.h"
 #include "input/CanvasCtrl.h"
 #include "input/InputInject.h"
@@ -39,7 +40,10 @@ void playerInterak::onFrame() {
   prompt(thing->promptMasage);
   if (titik) titik->color = wrnatriger;
   const engine::input::Devices* devices = engine().service<engine::input::Devices>();
-  if (devices && devices->primaryPointer().wentUp) thing->interaksi();
+  // A release that ends a press on a control (an on-screen button, a menu's button) was meant
+  // for the control, not for the thing in front of the player.
+  if (devices && devices->primaryPointer().wentUp && !engine::ui::EventSystem::releaseTaken(engine()))
+    thing->interaksi();
 }
 
 struct playerInterakRegistration {

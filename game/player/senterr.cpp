@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/render/camera.h"
+#include "engine/visual/camera.h"
 #include "input/InputInject.h"
 
 void senterr::onFirstFrame() {

@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 
 class senterr : public engine::Behaviour {
  public:

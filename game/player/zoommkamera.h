@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/render/camera.h"
+#include "engine/visual/camera.h"
 #include "game/player/playermove.h"
 
 class zoommkamera : public engine::Behaviour {

@@ -4,6 +4,7 @@
 #include "game/dialog/dmanagerkeren.h"
 #include "game/dialog/trigerteks.h"
 #include "game/story/StoryInput.h"
+#include "translator/translator.h"
 
 void cumamimpi::onFirstFrame() {
   if (dmanagerkeren* dialog = links_(dialg, "dialg")) {
@@ -31,8 +32,11 @@ void cumamimpi::onFrame() {
 
 namespace {
 const bool registered = [] {
+  // Its first frame starts the dialog, whose first line is read then: after the scene's
+  // translators have put the lines of their objects into the player's language.
   engine::reflect::Class<cumamimpi>("cumamimpi")
       .base<engine::Behaviour>()
+      .executionOrder(AdTranslator::Translator::ExecutionOrder + 1)
       .requiredField("dialg", &cumamimpi::dialg)
       .requiredField("senterr", &cumamimpi::senterr)
       .requiredField("player", &cumamimpi::player)

@@ -1,4 +1,5 @@
-// A second waking: the dialog plays on the first frame; when it is over ("liat jam!") the prompt
+// A second waking: the dialog plays on the first frame, after the translators' first frame (so
+// its first line is read translated); when it is over ("liat jam!") the prompt
 // shows `textString` each frame, and "Space" gets the player up: the lying rig swaps for the free
 // one, and the flashlight and `trigerhp` are shown.
 #pragma once

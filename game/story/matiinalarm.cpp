@@ -2,15 +2,16 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/dialog/dmanagerkeren.h"
 #include "game/dialog/trigerteks.h"
 #include "game/flow/transisi.h"
 #include "game/story/StoryInput.h"
 
 void matiinalarm::interaksi() {
+  if (dimatikan_) return;
   links_.hide(marker, "marker");
   meganghp = true;
 }
@@ -29,6 +30,7 @@ void matiinalarm::onFrame() {
   if (!StoryInput::spacePerformed()) return;
   if (trigerteks* prompt = links_(tekss, "tekss")) prompt->teksmuncul = false;
   if (phone) silence(*phone);
+  dimatikan_ = true;
   startSequence(tidurlgi());
   meganghp = false;
 }

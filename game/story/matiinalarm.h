@@ -10,6 +10,9 @@
 // The dialog's end (`berdiri`) darkens again and 5 seconds later (`bukapint`) swaps the lying rig
 // for the free player with the flashlight and clears the screen. The end callback and the
 // delayed call belong to the component and run although its object is hidden by then.
+//
+// Once the alarm is off, a click on the phone does nothing: the phone is in the hand already, and
+// a second hold would put the prompt up again with nothing left to take it down.
 #pragma once
 
 #include <string>
@@ -53,4 +56,5 @@ class matiinalarm : public interak {
   engine::Sequence tidurlgi();
 
   StoryLinks links_{*this};
+  bool dimatikan_ = false;  // the alarm is off: the phone is not picked up again
 };

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/audio/audio_source.h"
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 #include "game/player/interak.h"
 #include "game/story/StoryLinks.h"
 

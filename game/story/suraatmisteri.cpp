@@ -1,7 +1,7 @@
 #include "game/story/suraatmisteri.h"
 
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/player/liat.h"
 #include "game/player/player.h"
 #include "game/player/playermove.h"

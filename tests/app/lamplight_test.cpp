@@ -1,82 +1,36 @@
 // The game executable, run headless as a player's session would be: command line, input script,
 // log file, exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lamplight::testing::GameFolder;
+using lamplight::testing::Outcome;
+using lamplight::testing::readFile;
 
 const std::string fixtures = LAMPLIGHT_FIXTURES "/app";
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string out, err, log;
-};
-
-// A fresh folder per test; the game runs in it, with its own settings file and log.
+// A fresh folder per test; the game runs in it, with its own settings file and log, and with the
+// game's own resource folder with the fixture scenes added: whatever the game needs at every
+// scene load (templates, tables) is there, as in a real run.
 class Lamplight : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("lamplight-app-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    composeResources();
-  }
-
-  // The game's own resource folder with the fixture scenes added: whatever the game needs at
-  // every scene load (templates, tables) is there, as in a real run.
-  void composeResources() {
-    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-    const fs::path res = dir_ / "resources";
-    fs::create_directories(res / "scenes");
-    for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes") fs::create_symlink(e.path(), res / e.path().filename());
-    for (const fs::path& folder : {assets / "scenes", fs::path(fixtures) / "resources" / "scenes"})
-      for (const auto& e : fs::directory_iterator(folder)) {
-        fs::remove(res / "scenes" / e.path().filename());
-        fs::create_symlink(e.path(), res / "scenes" / e.path().filename());
-      }
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { folder_.resources({{fs::path(fixtures) / "resources", {}}}); }
 
   // Runs the game in the test's folder with `args`; `env` is put before the command.
   Outcome run(const std::vector<std::string>& args, const std::string& logName = "game.log",
               const std::string& env = "") {
-    std::string command =
-        "cd " + shellQuoted(dir_.string()) + " && " + env + " " + shellQuoted(LAMPLIGHT_EXE);
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    command += " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = read(dir_ / "out.txt");
-    r.err = read(dir_ / "err.txt");
-    r.log = read(dir_ / logName);
-    return r;
+    return folder_.run(args, logName, env);
   }
   // A headless run of the fixture resources with a settings file of its own.
   Outcome game(std::vector<std::string> args, const std::string& logName = "game.log") {
@@ -91,7 +45,9 @@ class Lamplight : public ::testing::Test {
     return run(all, logName);
   }
 
-  fs::path dir_;
+  GameFolder folder_{std::string("app-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& dir_ = folder_.dir();
 };
 
 TEST_F(Lamplight, TheSameScriptTwiceGivesTheSameLogByteForByte) {
@@ -115,7 +71,7 @@ TEST_F(Lamplight, TheSameScriptTwiceGivesTheSameLogByteForByte) {
             std::string::npos);
   // The screenshot is drawn offscreen into the run's folder: a PNG, and no error about it.
   EXPECT_EQ(first.log.find("play.script:15: screenshot"), std::string::npos) << first.log;
-  EXPECT_EQ(read(dir_ / "shot.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(readFile(dir_ / "shot.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
   const std::string last =
       "121\tinfo\theadless run ended after 121 frames (2.01667 s): the game quit\n";
   ASSERT_GE(first.log.size(), last.size());

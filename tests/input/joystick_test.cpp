@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
+#include "engine/visual/camera.h"
 #include "input/AdJoystick.h"
 #include "overlay_world.h"
 

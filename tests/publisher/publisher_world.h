@@ -56,8 +56,10 @@ class Folder {
         for (const auto& e : fs::directory_iterator(from))
           fs::create_symlink(e.path(), res / merged / e.path().filename());
     }
+    // Not the navigation caches: a mesh built here must not be written into the assets.
     for (const auto& e : fs::directory_iterator(assets))
-      if (!fs::exists(res / e.path().filename())) fs::create_symlink(e.path(), res / e.path().filename());
+      if (!fs::exists(res / e.path().filename()) && e.path().filename() != "navmesh")
+        fs::create_symlink(e.path(), res / e.path().filename());
     root_ = res.string();
   }
   std::string root_;

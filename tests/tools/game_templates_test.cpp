@@ -13,8 +13,9 @@
 #include "engine/data/scene_files.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/physics/physics.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "levelmap_fixture.h"
 
 namespace {
@@ -156,6 +157,54 @@ TEST_F(GameTemplates, TheDoorStaysShutUntilItIsOpened) {
   EXPECT_GT(open.z, 0.4f);
 }
 
+// The labyrinth's gate opens outwards, away from the player who opens it in the labyrinth: both
+// leaves swing about their posts into the room in front (+Z).
+TEST_F(GameTemplates, TheGatesLeavesSwingIntoTheRoomInFront) {
+  SceneObject& gate = make("gerbang");
+  auto* animator = gate.getComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  const glm::vec3 flat(1, 0, 1);
+  for (const char* side : {"EngselBarat", "EngselTimur"}) {
+    SCOPED_TRACE(side);
+    const glm::vec3 leaf = (at(gate, std::string(side) + "/Daun") - at(gate, side)) * flat;
+    EXPECT_NEAR(leaf.z, 0, 1e-4f) << "shut: across the opening";
+  }
+  playFor(*animator, "buka", 3.3, [](double) {});
+  for (const char* side : {"EngselBarat", "EngselTimur"}) {
+    SCOPED_TRACE(side);
+    const glm::vec3 leaf = (at(gate, std::string(side) + "/Daun") - at(gate, side)) * flat;
+    EXPECT_GT(leaf.z, 0.3f);
+    EXPECT_LT(std::abs(leaf.x), 0.1f) << "open: standing along the gateway's side";
+  }
+}
+
+// What the scenes hang on a figure or a door with their own state machines: the bedroom door's
+// opening puts out its guide marker and stops the knocking on it; troktrok's wind-up in the
+// labyrinth sounds the bell once, then holds the crouched wind-up.
+TEST_F(GameTemplates, TheLevelsStateMachinesSwitchWhatHangsOnTheFigures) {
+  SceneObject& door = make("pintu");
+  auto& scene = *engine_->activeScene();
+  for (const char* part : {"Tanda", "Ketukan"}) scene.createObject(part, &door.transform());
+  ASSERT_TRUE(door.getComponent<Animator>()->definition("pintu_kamar"));
+  frame();
+  EXPECT_TRUE(door.transform().find("Tanda")->object().activeSelf());
+  playFor(*door.getComponent<Animator>(), "pntubuka", 0.2, [](double) {});
+  EXPECT_FALSE(door.transform().find("Tanda")->object().activeSelf());
+  EXPECT_FALSE(door.transform().find("Ketukan")->object().activeSelf());
+
+  SceneObject& trok = make("troktrok");
+  SceneObject& toll = scene.createObject("Dentang", &trok.transform());
+  toll.setActive(false);
+  auto* animator = trok.getComponent<Animator>();
+  ASSERT_TRUE(animator->definition("troktrok_labirin"));
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_FALSE(toll.activeSelf()) << "standing still, it makes no sound";
+  playFor(*animator, "diemsilat", 1.0, [](double) {});
+  EXPECT_TRUE(toll.activeSelf());
+  EXPECT_EQ(animator->GetCurrentState().name, "ancang");
+  EXPECT_TRUE(animator->GetCurrentState().loop);
+}
+
 TEST_F(GameTemplates, TheAxeSwingsOnEveryPantekAndComesBackToRest) {
   SceneObject& axe = make("kapak_tangan");
   auto* animator = axe.getComponent<Animator>();
@@ -240,13 +289,33 @@ TEST_F(GameTemplates, PartsSitWhereTheStoryLooksForThem) {
   }
   // Whatever is clicked has a collider of its own on its root, on the layer the ray sees.
   for (const char* name :
-       {"pintu", "papan", "kapak", "surat", "saklar", "jam_dinding", "jam_gede", "lonceng",
+       {"pintu", "papan", "kapak", "surat", "saklar", "jam_dinding", "jam_gede", "lonceng", "gerbang",
         "lauk_mie", "lauk_telur", "lauk_ayam", "lauk_ikan", "lauk_tempe", "lauk_sambal"}) {
     SCOPED_TRACE(name);
     SceneObject& o = make(name);
     EXPECT_NE(o.getComponent<Collider>(), nullptr);
     EXPECT_EQ(o.layer(), 0);
   }
+}
+
+// The map sets dishes on a shelf's middle board, inside the shelf's box: the interaction ray
+// (the Default layer) must meet the dish there, while the body still stops at the shelf.
+TEST_F(GameTemplates, ADishOnAShelfIsWhatTheRayMeets) {
+  SceneObject& shelf = make("rak");
+  SceneObject& dish = make("lauk_telur");
+  dish.transform().position({0, 1.0f, 0});
+  frame();
+  auto* physics = engine_->service<engine::physics::Physics>();
+  ASSERT_NE(physics, nullptr);
+  const auto hit = physics->raycast({0, 1.3f, 1.2f}, glm::normalize(glm::vec3{0, -0.22f, -1}), 3,
+                                    engine::LayerMask(1));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &dish);
+  // Any layer: what a character controller or a sight ray would meet first is the shelf.
+  const auto body = physics->raycast({0, 1.3f, 1.2f}, glm::normalize(glm::vec3{0, -0.22f, -1}), 3,
+                                     engine::allLayers);
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(body->object, &shelf);
 }
 
 }  // namespace

@@ -195,6 +195,63 @@ def chase():
     return out
 
 
+def knocking():
+    """Three slow knuckle knocks on a door, then a silence; 2.2 s, loops."""
+    out = silence(2.2)
+    for k, at in enumerate((0.05, 0.45, 0.85)):
+        knock = thump(71 + k, 0.25, 0.75, 160, 0.55)
+        ring = [e * math.sin(2 * math.pi * 240 * i / RATE) * 0.12 for i, e in enumerate(decay(0.25, 14.0))]
+        add(out, knock, at)
+        add(out, ring, at)
+    return out
+
+
+def blow():
+    """A heavy blow to the head: a deep thud, a crack, and a ringing that fades out over 2 s."""
+    out = silence(2.0)
+    add(out, thump(81, 0.5, 0.9, 50, 1.0), 0.0)
+    noise = Noise(82)
+    crack = [e * noise.next() for e in decay(0.08, 60.0, 0.0003)]
+    add(out, crack, 0.0, 0.9)
+    ring = [e * (math.sin(2 * math.pi * 2900 * i / RATE) * 0.5 + math.sin(2 * math.pi * 3100 * i / RATE) * 0.3)
+            for i, e in enumerate(decay(1.9, 1.8, 0.05))]
+    add(out, ring, 0.1, 0.18)
+    return out
+
+
+def bell():
+    """A bronze bell struck once: inharmonic partials that die away over 2.2 s."""
+    n = int(2.2 * RATE)
+    out = []
+    partials = ((220.0, 1.0, 1.6), (440.0 * 1.19, 0.5, 2.2), (220 * 2.0, 0.45, 2.5), (220 * 2.76, 0.3, 3.2),
+                (220 * 5.4, 0.15, 5.0), (220 * 0.5, 0.35, 1.4))
+    for i in range(n):
+        t = i / RATE
+        strike = min(1.0, t / 0.003) * min(1.0, (n - i) / (0.2 * RATE))
+        x = sum(g * math.exp(-d * t) * math.sin(2 * math.pi * hz * t) for hz, g, d in partials)
+        out.append(strike * x * 0.45)
+    return out
+
+
+def dentang():
+    """A big clock striking twice: a low bell with its inharmonic partials, ringing out; 2.2 s."""
+    out = silence(2.2)
+    partials = ((1.0, 1.0, 2.2), (2.0, 0.5, 3.0), (2.76, 0.32, 4.2), (5.4, 0.12, 7.0))
+    for at in (0.0, 1.1):
+        n = int((2.2 - at) * RATE)
+        stroke = []
+        for i in range(n):
+            t = i / RATE
+            x = sum(g * math.exp(-r * t) * math.sin(2 * math.pi * 196 * k * t) for k, g, r in partials)
+            stroke.append(min(1.0, i / 40.0) * x * 0.5)
+        add(out, stroke, at)
+    n = len(out)
+    tail = int(0.05 * RATE)
+    for i in range(tail):
+        out[n - tail + i] *= 1 - i / tail
+    return out
+
+
 CLIPS = {
     "typing": typing_click,
     "switch_click": switch_click,
@@ -208,6 +265,10 @@ CLIPS = {
     "chop": chop,
     "scare": scare,
     "chase": chase,
+    "ketuk": knocking,
+    "pukul": blow,
+    "lonceng": bell,
+    "dentang": dentang,
 }
 
 

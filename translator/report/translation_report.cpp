@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/data/scene_files.h"
+#include "translator/own_translation.h"
 #include "translator/translator.h"
 #include "translator/translator_entry.h"
 #include "translator/translator_manager.h"
@@ -50,6 +51,47 @@ void noteOnce(std::vector<std::string>& keys, const std::string& key) {
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
 
+void note(TranslationReport& report, const std::vector<TranslationDictionary>& dictionaries,
+          ReportedText text) {
+  text.key = std::string(TranslationDictionary::trimmed(text.text));
+  for (std::size_t i = 0; i < report.tables.size(); ++i) {
+    const Coverage coverage = CoverageOf(dictionaries[i], *report.tables[i].language, text.key);
+    text.coverage.push_back(coverage);
+    if (text.reached && coverage == Coverage::Missing) noteOnce(report.tables[i].missing, text.key);
+    if (text.reached && coverage == Coverage::Empty) noteOnce(report.tables[i].empty, text.key);
+  }
+  report.texts.push_back(std::move(text));
+}
+
+// The text fields marked OwnTranslation of `component`'s type and its bases: their component
+// translates them itself, so they count as reached wherever they stand.
+void collectOwn(TranslationReport& report, const std::vector<TranslationDictionary>& dictionaries,
+                const std::string& file, const engine::SceneObject& object,
+                const engine::Component& component) {
+  for (const engine::reflect::Type* type = &component.type(); type; type = type->base()) {
+    for (const auto& member : type->declaredMembers()) {
+      if (!member->mark<OwnTranslation>() || member->isStatic() || !member->canRead()) continue;
+      std::string value;
+      try {
+        const engine::reflect::Value read = member->read(engine::reflect::Value::ref(&component));
+        if (!read.text()) continue;
+        value = *read.text();
+      } catch (const engine::reflect::Error&) {
+        continue;
+      }
+      if (isBlank(value)) continue;
+      ReportedText text;
+      text.file = file;
+      text.object = object.path();
+      text.component = component.type().name();
+      text.tokenPath = member->name();
+      text.text = std::move(value);
+      text.reached = true;
+      note(report, dictionaries, std::move(text));
+    }
+  }
+}
+
 void collect(TranslationReport& report, const std::vector<TranslationDictionary>& dictionaries,
              const std::string& file, const engine::Scene& scene) {
   const engine::reflect::Type& translatorType = engine::reflect::typeOf<Translator>();
@@ -63,16 +105,11 @@ void collect(TranslationReport& report, const std::vector<TranslationDictionary>
       text.component = place.component.type().name();
       text.tokenPath = place.pair.second.value_or("");
       text.text = place.text;
-      text.key = std::string(TranslationDictionary::trimmed(place.text));
       text.reached = reached;
-      for (std::size_t i = 0; i < report.tables.size(); ++i) {
-        const Coverage coverage = CoverageOf(dictionaries[i], *report.tables[i].language, text.key);
-        text.coverage.push_back(coverage);
-        if (reached && coverage == Coverage::Missing) noteOnce(report.tables[i].missing, text.key);
-        if (reached && coverage == Coverage::Empty) noteOnce(report.tables[i].empty, text.key);
-      }
-      report.texts.push_back(std::move(text));
+      note(report, dictionaries, std::move(text));
     });
+    for (const auto& component : object->components())
+      collectOwn(report, dictionaries, file, *object, *component);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "anim_fixture.h"
 #include "engine/core/log.h"
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 
 using animtest::Glow;
 using animtest::World;

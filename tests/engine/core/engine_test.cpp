@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core_fixture.h"
 
 namespace {
@@ -114,6 +116,44 @@ TEST(Engine, SystemsAndSceneLoadedHandlersShareTheSubscriberRules) {
   w.engine.loadScene("empty");
   w.frame();
   EXPECT_EQ(seen, (std::vector<std::string>{"input", "last"}));
+}
+
+// The hierarchy's version moves with every change of shape (what caches of the hierarchy must
+// rebuild for) and with nothing else.
+TEST(Engine, HierarchyVersionMovesWithTheShapeOfTheScenesOnly) {
+  coretest::World w;
+  w.start();
+  auto& parent = w.scene().createObject("Parent");
+  auto& child = w.scene().createObject("Child");
+  auto* probe = coretest::addProbe(child, "probe");
+  auto moved = [&w, last = w.engine.hierarchyVersion()]() mutable {
+    const auto now = w.engine.hierarchyVersion();
+    const bool changed = now != last;
+    last = now;
+    return changed;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    bool shape;
+  };
+  const Case cases[] = {
+      {"an object made", [&] { w.scene().createObject("More"); }, true},
+      {"re-parented", [&] { child.transform().setParent(&parent.transform()); }, true},
+      {"a component added", [&] { coretest::addProbe(parent, "added"); }, true},
+      {"deactivated", [&] { parent.setActive(false); }, false},
+      {"activated", [&] { parent.setActive(true); }, false},
+      {"disabled", [&] { probe->enabled(false); }, false},
+      {"moved", [&] { child.transform().localPosition({1, 2, 3}); }, false},
+      {"a frame", [&] { w.frame(); }, false},
+      {"a component destroyed", [&] { probe->destroy(); w.frame(); }, true},
+      {"an object destroyed", [&] { parent.destroy(); w.frame(); }, true},
+      {"a scene loaded", [&] { w.start(); }, true},
+  };
+  for (const Case& c : cases) {
+    c.edit();
+    EXPECT_EQ(moved(), c.shape) << c.what;
+  }
 }
 
 }  // namespace

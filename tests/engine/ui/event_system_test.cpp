@@ -171,6 +171,24 @@ TEST(UiButton, ClickRunsEveryCallOnlyWhileInteractable) {
   EXPECT_EQ(listened, 2);
 }
 
+TEST(UiEventSystem, APressOnAControlIsTakenAndAPressOnAPlainImageIsNot) {
+  ButtonWorld w;
+  auto frame = [&w](const std::vector<PointerSample>& pointers) { w.es->process(pointers); };
+  frame({{5, PointerPhase::Down, {600, 300}}});  // on the button
+  EXPECT_TRUE(w.es->pressTaken());
+  EXPECT_FALSE(w.es->releaseTaken());
+  frame({});
+  EXPECT_FALSE(w.es->pressTaken()) << "only in the frame of the press";
+  frame({{5, PointerPhase::Up, {300, 300}}});  // released off it: still the button's press
+  EXPECT_TRUE(w.es->releaseTaken());
+
+  frame({{6, PointerPhase::Down, {300, 300}}});  // on the pad, which takes nothing
+  EXPECT_FALSE(w.es->pressTaken());
+  frame({{6, PointerPhase::Up, {600, 300}}});
+  EXPECT_FALSE(w.es->releaseTaken());
+  EXPECT_EQ(engine::ui::EventSystem::releaseTaken(w.engine), false);
+}
+
 TEST(UiButton, ABrokenCallIsLoggedAndTheOthersStillRun) {
   ButtonWorld w;
   engine::log::Capture capture;

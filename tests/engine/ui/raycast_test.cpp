@@ -1,14 +1,14 @@
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raycast.h"
+#include "engine/visual/camera.h"
 #include "ui_fixture.h"
 
 using namespace uitest;
 
 namespace {
 
-std::vector<std::string> namesAt(const engine::Engine& e, glm::vec2 p) {
+std::vector<std::string> namesAt(engine::Engine& e, glm::vec2 p) {
   std::vector<engine::ui::RaycastResult> hits;
   engine::ui::raycastAll(e, p, hits);
   std::vector<std::string> names;

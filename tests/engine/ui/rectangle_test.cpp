@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "engine/render/camera.h"
 #include "engine/core/scene_object.h"
+#include "engine/visual/camera.h"
 #include "ui_fixture.h"
 
 using namespace uitest;

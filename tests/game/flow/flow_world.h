@@ -32,7 +32,8 @@ namespace flowtest {
 
 namespace fs = std::filesystem;
 
-// A resource folder made of links: the game's assets, with the fixture scenes added to scenes/.
+// A resource folder made of links: the game's assets, with the fixture scenes added to scenes/
+// (a stand-in of the fixture's replaces the game's scene of that name).
 class Folder {
  public:
   Folder() {
@@ -42,12 +43,16 @@ class Folder {
     fs::remove_all(root_);
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
     fs::create_directories(root_ / "res/scenes");
+    // Not the navigation caches: the stand-in levels' meshes must not be written into the assets.
     for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes")
+      if (e.path().filename() != "scenes" && e.path().filename() != "navmesh")
         fs::create_symlink(e.path(), root_ / "res" / e.path().filename());
     for (const fs::path& folder : {assets / "scenes", fs::path(LAMPLIGHT_FIXTURES "/flow/scenes")})
-      for (const auto& e : fs::directory_iterator(folder))
-        fs::create_symlink(e.path(), root_ / "res/scenes" / e.path().filename());
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const fs::path to = root_ / "res/scenes" / e.path().filename();
+        fs::remove(to);
+        fs::create_symlink(e.path(), to);
+      }
   }
   ~Folder() {
     std::error_code ec;

@@ -3,11 +3,11 @@
 // "Pause" resuming, the settings sub-panel, the look-sensitivity slider, and the pointer.
 #include "engine/anim/animator.h"
 #include "engine/platform/window_pointer_lock.h"
-#include "engine/render/camera.h"
-#include "engine/render/post_process_volume.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/post_process_volume.h"
 #include "flow_world.h"
 #include "game/dialog/dUIManager.h"
 #include "game/flow/pengaturan.h"

@@ -6,8 +6,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/light.h"
 #include "game/player/playermove.h"
 #include "game/player/senterr.h"
 #include "tests/game/player/room_world.h"

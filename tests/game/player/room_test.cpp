@@ -9,9 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rectangle.h"
 #include "engine/ui/rich_label.h"
+#include "engine/visual/camera.h"
 #include "game/dialog/dmanagerkeren.h"
 #include "game/player/playermove.h"
 #include "tests/game/player/room_types.h"
@@ -180,6 +181,40 @@ TEST(Room, AimingAtTheSwitchShowsItsPromptAndAReleaseUsesIt) {
   EXPECT_EQ(prompt.text(), "");
   EXPECT_EQ(dot.color, engine::Color(1, 1, 1, 1));
   w.click();
+  EXPECT_EQ(lamp.uses, 2);
+}
+
+TEST(Room, ATapOnAnOnScreenButtonIsTheButtonsAndTheRightTriggerUsesToo) {
+  RoomWorld w;
+  auto& lamp = w.component<roomlampu>("Switch");
+  w.overlay().CurState(Op::Space | Op::Rotate);
+  w.place({0, 1.08f, -6}, -90);
+  w.frame();
+  ASSERT_TRUE(w.notify());
+
+  // A finger on the on-screen Space button presses Space, and lifting it uses nothing.
+  CanvasCtrl& overlay = w.overlay();
+  const glm::vec2 space =
+      overlay.space->getComponent<engine::ui::Rectangle>()->screenRect().center();
+  w.devices.touchDown(3, space);
+  w.frame();
+  w.devices.touchUp(3, space);
+  w.frame(2);
+  EXPECT_EQ(lamp.uses, 0);
+
+  // A tap on the look pad, which takes no press for itself, uses the switch.
+  const glm::vec2 pad = overlay.rotate->getComponent<engine::ui::Rectangle>()->screenRect().center();
+  w.devices.touchDown(4, pad);
+  w.frame();
+  w.devices.touchUp(4, pad);
+  w.frame(2);
+  EXPECT_EQ(lamp.uses, 1);
+
+  // The gamepad's right trigger is the gamepad player's click.
+  w.devices.padDown(engine::input::PadButton::RightTrigger);
+  w.frame();
+  w.devices.padUp(engine::input::PadButton::RightTrigger);
+  w.frame(2);
   EXPECT_EQ(lamp.uses, 2);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 #include "game/player/playermove.h"
 #include "game/story/pagermanage.h"
 #include "game/story/saklar.h"

@@ -5,8 +5,8 @@
 
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/flow/transisi.h"
 #include "game/player/liat.h"
 #include "game/player/player.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
 #include "game/flow/transisi.h"
 #include "game/player/playermove.h"
 #include "game/story/alarmbunyi.h"
@@ -144,6 +144,38 @@ TEST(WakeUp, TheHintComesAfterFiveSecondsEvenWithFHeldAndFHidesItAgain) {
   w.devices.keyUp(Key::F);
   w.frame(5);
   EXPECT_FALSE(w.active("HUD/BukaMataTeks")) << "the hint is shown once, at five seconds";
+}
+
+// A click on the phone after the alarm is off (a dialog's continue click, the release of a touch
+// on the F button while the crosshair still rests on the phone) picks nothing up: the prompt of
+// the held phone does not come back, and going to sleep takes the prompt down for good.
+TEST(WakeUp, AClickOnThePhoneOnceTheAlarmIsOffPicksNothingUp) {
+  StoryWorld w("bangun", 0, [](engine::Scene& s) {
+    s.find("HUD/Fade")->getComponent<transisi>()->manualfaadeout = false;
+  });
+  w.frameUntil([&] { return w.frameOf("alarm bunyi..") > 0; });
+  w.aim("Lantai", "PlayerTidur");
+  w.finishDialog("DialogAlarm");
+  auto& phone = w.component<matiinalarm>("Meja/TrigerHp");
+  w.aim("Meja/TrigerHp", "PlayerTidur");
+  w.click();
+  ASSERT_TRUE(phone.meganghp);
+  w.tap(Key::Space);
+  w.frame();
+  ASSERT_FALSE(phone.meganghp);
+
+  w.click();  // still aimed at the phone
+  w.frame();
+  EXPECT_FALSE(phone.meganghp);
+  EXPECT_FALSE(w.active("HUD/Teks/Label")) << "no prompt of the held phone again";
+  w.frameUntil([&] { return w.frameOf("pencet f untuk tidur lgi") > 0; });
+  w.click();
+  w.devices.keyDown(Key::F);
+  w.frameUntil([&] { return w.component<transisi>("HUD/Fade").fadein; });
+  w.devices.keyUp(Key::F);
+  w.frame(5 * StoryWorld::fps);
+  EXPECT_FALSE(w.active("Meja/TrigerHp"));
+  EXPECT_FALSE(w.active("HUD/Teks/Label")) << "asleep, with no prompt left on the screen";
 }
 
 TEST(WakeUp, EyesOpenOnTheFirstFrameRingTheAlarmEightSecondsAfterTheStart) {

@@ -1,7 +1,7 @@
 // The second waking (cumamimpi) and the zone that is both chair and bed (duduktidur).
 #include <gtest/gtest.h>
 
-#include "engine/render/light.h"
+#include "engine/visual/light.h"
 #include "game/player/senterr.h"
 #include "game/story/cumamimpi.h"
 #include "game/story/duduktidur.h"

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,25 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/headless_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using lamplight::testing::GameFolder;
+using lamplight::testing::readFile;
 using nlohmann::json;
 
 const fs::path fixture = LAMPLIGHT_FIXTURES "/publisher";
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // The log's lines after the frame number: "level<TAB>message".
 std::vector<std::string> lines(const std::string& log) {
@@ -76,42 +66,28 @@ class NativeHost : public ::testing::Test {
  protected:
   // The game's resource folder with the publisher's fixture scene added.
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("lamplight-publisher-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-    const fs::path res = dir_ / "resources";
-    fs::create_directories(res / "scenes");
-    for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() == "scenes") {
-        for (const auto& f : fs::directory_iterator(e.path()))
-          fs::create_symlink(f.path(), res / "scenes" / f.path().filename());
-      } else {
-        fs::create_symlink(e.path(), res / e.path().filename());
-      }
-    fs::create_symlink(fixture / "scenes/publisher.json", res / "scenes/publisher.json");
+    folder_.resources({{fixture / "scenes/publisher.json", "scenes/publisher.json"}});
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the game headless on the fixture scene; `before` goes in front of the command (a pipe).
-  int run(const std::string& arguments, const std::string& before = "") {
-    const std::string command = "cd " + quoted(dir_.string()) + " && " + before +
-                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + quoted(LAMPLIGHT_EXE) +
-                                " --headless --resources resources --settings settings.json"
-                                " --log game.log --scene publisher " +
-                                arguments + " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  // Runs the game headless on the fixture scene with `arguments`; `before` goes in front of the
+  // command (a pipe).
+  int run(const std::vector<std::string>& arguments, const std::string& before = "") {
+    std::vector<std::string> args = {"--headless", "--resources", "resources", "--settings",
+                                     "settings.json", "--log", "game.log", "--scene", "publisher"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return folder_.run(args, "game.log", before + " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy")
+        .status;
   }
-  std::string log() const { return read(dir_ / "game.log"); }
-  json dump(const std::string& name) const { return json::parse(read(dir_ / "out" / name)); }
+  std::string log() const { return readFile(dir_ / "game.log"); }
+  json dump(const std::string& name) const { return json::parse(readFile(dir_ / "out" / name)); }
 
-  fs::path dir_;
+  GameFolder folder_{std::string("publisher-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& dir_ = folder_.dir();
 };
 
 TEST_F(NativeHost, AScriptSetsThePlatformHidesThePanelFailsOnBadLinesAndGrantsAReward) {
-  ASSERT_EQ(run("--script " + quoted((fixture / "host.script").string())), 0) << read(dir_ / "err.txt");
+  ASSERT_EQ(run({"--script", (fixture / "host.script").string()}), 0) << readFile(dir_ / "err.txt");
   const std::string game = log();
 
   // "SetPlatform Hw true": Hw (100) with the sub-flag; the SDK takes it and initialises again.
@@ -171,7 +147,7 @@ TEST_F(NativeHost, LinesFromStandardInputReachTheGameAndOthersAreSkipped) {
          "native nobody\r\n"
          "message AutoAdSettings Receiver EyePanel true";  // the last line has no line feed
   std::ofstream(dir_ / "dump.script") << "at 0.5 dump out/end.json\nat 0.6 quit\n";
-  ASSERT_EQ(run("--native-host - --script dump.script", "cat lines.txt |"), 0) << read(dir_ / "err.txt");
+  ASSERT_EQ(run({"--native-host", "-", "--script", "dump.script"}, "cat lines.txt |"), 0) << readFile(dir_ / "err.txt");
   const std::string game = log();
   EXPECT_NE(game.find("info\tstdin:1: message \"AutoAdSettings\" Receiver \"SetPlatform Zfb\""), std::string::npos) << game;
   EXPECT_NE(game.find("warning\tstdin:4: the native host sends \"message OBJECT OPERATION TEXT\" or "
@@ -195,9 +171,9 @@ TEST_F(NativeHost, LinesComeThroughANamedPipeAndAnOverlongOneIsSkipped) {
                            "message AutoAdSettings Receiver SetPlatform Bilibili true\n";
   ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   std::ofstream(dir_ / "dump.script") << "at 0.5 dump out/end.json\nat 0.6 quit\n";
-  const int status = run("--native-host host.pipe --script dump.script");
+  const int status = run({"--native-host", "host.pipe", "--script", "dump.script"});
   ::close(writer);
-  ASSERT_EQ(status, 0) << read(dir_ / "err.txt");
+  ASSERT_EQ(status, 0) << readFile(dir_ / "err.txt");
   const std::string game = log();
   EXPECT_NE(game.find("warning\thost.pipe:1: a line of 5007 bytes is longer than 4096; it is skipped"),
             std::string::npos)
@@ -211,11 +187,11 @@ TEST_F(NativeHost, LinesComeThroughANamedPipeAndAnOverlongOneIsSkipped) {
 
 TEST_F(NativeHost, AHostThatCannotBeOpenedIsABadCommandLine) {
   fs::create_directories(dir_ / "folder");
-  EXPECT_EQ(run("--native-host missing.pipe --frames 2"), 2);
+  EXPECT_EQ(run({"--native-host", "missing.pipe", "--frames", "2"}), 2);
   EXPECT_NE(log().find("error\t--native-host: cannot open \"missing.pipe\": No such file or directory"),
             std::string::npos)
       << log();
-  EXPECT_EQ(run("--native-host folder --frames 2"), 2);
+  EXPECT_EQ(run({"--native-host", "folder", "--frames", "2"}), 2);
   EXPECT_NE(log().find("error\t--native-host: \"folder\" is a folder, not a pipe or a file"), std::string::npos)
       << log();
 }

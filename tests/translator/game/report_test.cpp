@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "tests/support/temp_folder.h"
 #include "tests/translator/game/translation_world.h"
 #include "translator/report/translation_report.h"
 
@@ -107,6 +108,26 @@ TEST(TranslationReport, PrintsTheMissingTextsAsLinesToPaste) {
         "translation report: 19 text(s) reached by translator components and 3 not, in 3 file(s); "
         "\"translation\" misses 2; \"translation_id\" misses 4; FAILED\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << "no\n" << expected << "\nin\n" << text;
+}
+
+TEST(TranslationReport, TextsAComponentTranslatesItselfCountAsReached) {
+  // A device hint translates its three texts on its first frame, with or without a translator
+  // on its object: the tables must hold them, and an empty one is left out.
+  testsupport::TempFolder folder;
+  folder.write("scenes/hint.json", R"({"objects": [{"name": "Hint", "components": [
+      {"type": "RichLabel"},
+      {"type": "DeviceHint", "fields": {"keyboard": "Tekan E", "touch": "Ketuk"}}]}]})");
+  folder.write("translation.txt", "Tekan E,Press E\n");
+  folder.write("translation_id.txt", "");
+  const TranslationReport report = reportOf(folder.root());
+  std::vector<std::string> listed;
+  for (const ReportedText& t : report.texts) listed.push_back(row(t));
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "scenes/hint.json | Hint | DeviceHint.keyboard | Tekan E | ok as-is",
+                        "scenes/hint.json | Hint | DeviceHint.touch | Ketuk | missing as-is"}));
+  ASSERT_EQ(report.tables.size(), 2u);
+  EXPECT_EQ(report.tables[0].missing, (std::vector<std::string>{"Ketuk"}));
+  EXPECT_FALSE(report.passed());
 }
 
 TEST(TranslationReport, AFolderWithoutTablesFailsAndSaysWhichAreMissing) {

@@ -8,6 +8,7 @@
 #include "engine/render/ui_geometry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raycast.h"
 
 namespace {
 
@@ -152,6 +153,61 @@ TEST(RenderUi, LabelsDrawTheirVisibleCharactersWithTheAtlas) {
   EXPECT_EQ(g.vertices().size(), 9u * 6);
   ASSERT_EQ(g.batches().size(), 1u);
   EXPECT_EQ(g.batches()[0].texture, 3u);
+}
+
+// The drawing, the ray cast and the canvas groups' own functions combine groups by one rule:
+// alphas multiply, one group that lets ray casts through is enough, and a group that ignores its
+// parents shuts out the groups above its element (not the element's other groups).
+TEST(RenderUi, DrawingRayCastAndGroupsCombineGroupsAlike) {
+  struct Case {
+    const char* what;
+    float outerAlpha;
+    bool outerBlocks;
+    float firstAlpha;
+    bool firstIgnores;
+    float secondAlpha;  // < 0: no second group
+    bool secondIgnores;
+    float alpha;  // the leaf's, drawn
+    bool hit;
+  };
+  const Case cases[] = {
+      {"alphas multiply", 0.5f, true, 0.5f, false, -1, false, 0.25f, true},
+      {"a group above lets ray casts through", 0.5f, false, 1, false, -1, false, 0.5f, false},
+      {"ignoring the parents shuts out the group above", 0.5f, false, 0.4f, true, -1, false, 0.4f, true},
+      {"the element's other group still counts", 0.5f, true, 0.5f, false, 0.4f, true, 0.2f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uitest::UiWorld world;
+    auto& canvas = world.canvas("Canvas");
+    auto& outer = world.box("Outer", canvas.object(), {0, 0}, {100, 100});
+    auto& inner = world.box("Inner", outer.object(), {0, 0}, {100, 100});
+    auto& leaf = world.box("Leaf", inner.object(), {10, 10}, {10, 10});
+    outer.enabled(false);
+    inner.enabled(false);
+    auto* og = outer.object().addComponent<engine::ui::CanvasGroup>();
+    og->alpha(c.outerAlpha);
+    og->blocksRaycasts = c.outerBlocks;
+    auto* first = inner.object().addComponent<engine::ui::CanvasGroup>();
+    first->alpha(c.firstAlpha);
+    first->ignoreParentGroups = c.firstIgnores;
+    if (c.secondAlpha >= 0) {
+      auto* second = inner.object().addComponent<engine::ui::CanvasGroup>();
+      second->alpha(c.secondAlpha);
+      second->ignoreParentGroups = c.secondIgnores;
+    }
+    Textures textures;
+    UiGeometry g;
+    g.build(world.engine, textures);
+    ASSERT_EQ(g.vertices().size(), 6u);
+    EXPECT_EQ(g.vertices()[0].position, glm::vec2(10, 10));
+    EXPECT_FLOAT_EQ(g.vertices()[0].color.a, c.alpha);
+    EXPECT_FLOAT_EQ(leaf.effectiveAlpha(), c.alpha);
+    std::vector<engine::ui::RaycastResult> hits;
+    engine::ui::raycastAll(world.engine, {15, 15}, hits);
+    EXPECT_EQ(!hits.empty(), c.hit);
+    EXPECT_EQ(engine::ui::CanvasGroup::effectiveBlocksRaycasts(leaf.object()), c.hit);
+  }
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ class GameScreenshots : public ::testing::Test {
     // two names, and the textures of both.
     const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
     for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes" && e.path().filename() != "textures")
+      // Not the navigation caches: a mesh built here must not be written into the assets.
+      if (e.path().filename() != "scenes" && e.path().filename() != "textures" &&
+          e.path().filename() != "navmesh")
         fs::create_symlink(e.path(), res / e.path().filename());
     for (const fs::path& folder : {assets / "textures", fs::path(LAMPLIGHT_FIXTURES "/render/textures")})
       if (fs::is_directory(folder))

@@ -101,6 +101,37 @@ TEST_F(Pump, MousePositionsAreBottomUpAndMovesAreDeltas) {
   EXPECT_TRUE(devices.primaryPointer().held);
 }
 
+// Playing the on-screen controls with the mouse: the mouse's movement is no look of its own
+// (the look pad turns the view from the finger the drag makes), and presses come as fingers.
+TEST_F(Pump, WithMouseTouchesTheMouseMovesThePointerButLooksNowhere) {
+  engine::platform::WindowOptions o;
+  o.offscreen = true;
+  o.width = width;
+  o.height = height;
+  o.vsync = false;
+  o.mouseTouches = true;
+  std::string why;
+  auto touchWindow = engine::platform::Window::open(o, why);
+  if (!touchWindow) GTEST_SKIP() << "no second window: " << why;
+  engine::platform::EventPump touchPump(*touchWindow, devices, game);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 100;
+  e.motion.y = 20;
+  e.motion.xrel = 5;
+  e.motion.yrel = 3;
+  touchPump.handle(e);
+  devices.update();
+  EXPECT_EQ(devices.mouse().position(), glm::vec2(100, height - 20));
+  EXPECT_EQ(devices.mouse().delta(), glm::vec2(0, 0));
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  touchPump.handle(e);
+  devices.update();
+  EXPECT_FALSE(devices.primaryPointer().wentDown) << "the press arrives as a finger instead";
+}
+
 TEST_F(Pump, FingersGetSmallIdsThatStayWhileTheyAreDown) {
   finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);
   finger(SDL_FINGERDOWN, 9002, 0.5f, 0.5f);

@@ -1,14 +1,14 @@
 #include <cstring>
 
-#include "gl_fixture.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/render_texture.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rectangle.h"
 #include "engine/ui/rich_label.h"
+#include "engine/visual/camera.h"
+#include "engine/visual/light.h"
+#include "engine/visual/mesh_renderer.h"
+#include "engine/visual/render_texture.h"
+#include "gl_fixture.h"
 
 namespace rendertest {
 namespace {
@@ -275,6 +275,61 @@ TEST_F(Showcase, TheFirstRenderTextureOfANameDecidesItsSize) {
                       "draws to the screen"),
             1);
   EXPECT_EQ(renderer->stats().cameras, 1);
+}
+
+}  // namespace
+}  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(Showcase, AMaterialNamingARenderTextureShowsWhatItsCameraSees) {
+  object("Canvas").setActive(false);
+  // A small screen in front of the main camera, and a camera out in the dark that sees one red
+  // ball and draws into the screen's texture before the main camera draws the room.
+  auto& scene = *game->activeScene();
+  auto* texture = object("Night").addComponent<engine::RenderTexture>();
+  texture->name = "layar";
+  texture->width = 64;
+  texture->height = 64;
+  auto& eye = scene.createObject("Screen Camera");
+  auto* camera = eye.addComponent<engine::Camera>();
+  camera->depth = -1;
+  camera->farClip = 20;
+  camera->renderTarget = "layar";
+  eye.transform().localPosition({0, 1.6f, -30});
+  eye.transform().localEulerAngles({0, 180, 0});
+  auto& ball = scene.createObject("Ball");
+  ball.transform().localPosition({0, 1.6f, -31.2f});
+  auto* red = ball.addComponent<engine::MeshRenderer>();
+  red->mesh = "sphere";
+  red->material.unlit = true;
+  red->material.color = {1, 0, 0, 1};
+  auto& screen = scene.createObject("Screen");
+  screen.transform().localPosition({0, 1.6f, -2.2f});
+  screen.transform().localEulerAngles({-6, 180, 0});
+  screen.transform().localScale({0.5f, 0.5f, 1});
+  auto* shown = screen.addComponent<engine::MeshRenderer>();
+  shown->mesh = "quad";
+  shown->material.unlit = true;
+  shown->material.texture = "layar";
+  const auto redShare = [](const Picture& p) {
+    int red = 0, total = 0;
+    for (int y = height / 2 - 40; y < height / 2 + 40; ++y)
+      for (int x = width / 2 - 40; x < width / 2 + 40; ++x, ++total)
+        if (p.at(x, y)[0] > 100 && p.at(x, y)[0] > 3 * p.at(x, y)[1]) ++red;
+    return static_cast<float>(red) / total;
+  };
+  Picture on = shoot("screen_shows_camera");
+  EXPECT_EQ(renderer->stats().cameras, 2);
+  EXPECT_GT(redShare(on), 0.6f) << "the ball fills the middle of the screen's picture";
+  // A render texture that no camera draws into shows black: the red came from the camera.
+  auto* unused = object("Night").addComponent<engine::RenderTexture>();
+  unused->name = "kosong";
+  shown->material.texture = "kosong";
+  Picture off = shoot("screen_without_camera");
+  EXPECT_EQ(redShare(off), 0.0f);
+  EXPECT_LT(off.mean(width / 2 - 40, height / 2 - 40, width / 2 + 40, height / 2 + 40), 5);
 }
 
 }  // namespace

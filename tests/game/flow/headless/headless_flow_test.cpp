@@ -2,8 +2,6 @@
 // scripts and a settings file that carries over from one run to the next, compared by their log
 // lines, their frames and the state they dump.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,57 +10,43 @@
 #include <string>
 #include <vector>
 
+#include "tests/headless_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path fixtures = LAMPLIGHT_FIXTURES "/flow";
+using lamplight::testing::GameFolder;
+using lamplight::testing::readFile;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const fs::path fixtures = LAMPLIGHT_FIXTURES "/flow";
 
 // Each test gets a folder with the game's resources (the fixture's stand-in levels added to its
 // scenes) and one settings file for all its runs.
 class Sessions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("lamplight-sessions-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-    fs::create_directories(dir_ / "resources/scenes");
-    for (const auto& e : fs::directory_iterator(assets))
-      if (e.path().filename() != "scenes")
-        fs::create_symlink(e.path(), dir_ / "resources" / e.path().filename());
-    for (const fs::path& folder : {assets / "scenes", fixtures / "scenes"})
-      for (const auto& e : fs::directory_iterator(folder))
-        fs::create_symlink(e.path(), dir_ / "resources/scenes" / e.path().filename());
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { folder_.resources({{fixtures / "scenes", "scenes"}}); }
 
-  // One headless run; returns its log file (FRAME<TAB>LEVEL<TAB>MESSAGE lines).
+  // One headless run; returns its log file (FRAME<TAB>LEVEL<TAB>MESSAGE lines). `limit` holds
+  // further options, separated by spaces.
   std::string run(const std::string& scene, const std::string& script = "",
                   const std::string& limit = "", const std::string& env = "") {
-    std::string command =
-        "cd '" + dir_.string() + "' && " + env +
-        " '" LAMPLIGHT_EXE
-        "' --headless --resources resources --settings settings.json --log game.log --scene '" +
-        scene + "'";
-    if (!script.empty())
-      command +=
-          " --script '" + (script.front() == '/' ? script : (fixtures / script).string()) + "'";
-    if (!limit.empty()) command += " " + limit;
-    command += " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read(dir_ / "err.txt");
-    return read(dir_ / "game.log");
+    std::vector<std::string> args = {"--headless", "--resources",   "resources",
+                                     "--settings", "settings.json", "--log",
+                                     "game.log",   "--scene",       scene};
+    if (!script.empty()) {
+      args.push_back("--script");
+      args.push_back(script.front() == '/' ? script : (fixtures / script).string());
+    }
+    std::istringstream more(limit);
+    for (std::string word; more >> word;) args.push_back(word);
+    const auto r = folder_.run(args, "game.log", env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.log;
   }
-  nlohmann::json settings() { return nlohmann::json::parse(read(dir_ / "settings.json")); }
-  nlohmann::json dump(const std::string& name) { return nlohmann::json::parse(read(dir_ / name)); }
+  nlohmann::json settings() { return nlohmann::json::parse(readFile(dir_ / "settings.json")); }
+  nlohmann::json dump(const std::string& name) {
+    return nlohmann::json::parse(readFile(dir_ / name));
+  }
 
   // The component of that type on the object at `path` in a dump's running scene.
   static const nlohmann::json& component(const nlohmann::json& dump, const std::string& path,
@@ -83,7 +67,9 @@ class Sessions : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path dir_;
+  GameFolder folder_{std::string("sessions-") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path& dir_ = folder_.dir();
 };
 
 // The lines of a log that carry one of the texts, as "FRAME: TEXT".

@@ -2,27 +2,21 @@
 // joystick walks, "Dash" runs until the stamina is gone, "Rotate" turns, walls stop the body and
 // the volume starts its dialog on the way.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "tests/headless_game.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using lamplight::testing::GameFolder;
+using lamplight::testing::readFile;
 
 const fs::path fixture = LAMPLIGHT_FIXTURES "/room";
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The frame of the first log line holding `message` after frame `after`, or -1.
 long firstFrame(const std::string& log, const std::string& message, long after = 0) {
@@ -52,39 +46,20 @@ class HeadlessRoom : public ::testing::Test {
  protected:
   // The game's resource folder with the room's scene and animation added.
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lamplight-room-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    const fs::path assets = LAMPLIGHT_SOURCE_DIR "/assets";
-    const fs::path res = dir_ / "resources";
-    for (const char* folder : {"scenes", "animation"}) fs::create_directories(res / folder);
-    for (const auto& e : fs::directory_iterator(assets)) {
-      const std::string name = e.path().filename().string();
-      if (name == "scenes" || name == "animation") {
-        for (const auto& f : fs::directory_iterator(e.path()))
-          fs::create_symlink(f.path(), res / name / f.path().filename());
-      } else {
-        fs::create_symlink(e.path(), res / name);
-      }
-    }
-    fs::create_symlink(fixture / "headless/scenes/labirin.json", res / "scenes/labirin.json");
-    fs::create_symlink(fixture / "animation/player.json", res / "animation/player.json");
+    folder_.resources({{fixture / "headless/scenes/labirin.json", "scenes/labirin.json"},
+                       {fixture / "animation/player.json", "animation/player.json"}});
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  GameFolder folder_{"room"};
+  const fs::path& dir_ = folder_.dir();
 };
 
 TEST_F(HeadlessRoom, AWalkRunsOutOfStaminaTurnsAndEndsAgainstTheWalls) {
-  const std::string command =
-      "cd '" + dir_.string() +
-      "' && '" LAMPLIGHT_EXE
-      "' --headless --resources resources --settings settings.json --log game.log"
-      " --scene labirin --script '" +
-      (fixture / "headless/walk.script").string() + "' >out.txt 2>err.txt";
-  const int raw = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  ASSERT_EQ(WEXITSTATUS(raw), 0) << read(dir_ / "err.txt");
-  const std::string log = read(dir_ / "game.log");
+  const auto r = folder_.run({"--headless", "--resources", "resources", "--settings",
+                              "settings.json", "--log", "game.log", "--scene", "labirin",
+                              "--script", (fixture / "headless/walk.script").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& log = r.log;
   EXPECT_EQ(log.find("\terror\t"), std::string::npos) << log;
 
   // "Dash" goes down in frame 19 (0.3 s at 60 fps); 300 frames drain the bar and the next held
@@ -96,7 +71,7 @@ TEST_F(HeadlessRoom, AWalkRunsOutOfStaminaTurnsAndEndsAgainstTheWalls) {
   EXPECT_EQ(back - gone, 600) << log;
   EXPECT_EQ(firstFrame(log, "\tinfo\tstamina kamu abis!", back), back + 1) << log;
 
-  const nlohmann::json dump = nlohmann::json::parse(read(dir_ / "end.json"));
+  const nlohmann::json dump = nlohmann::json::parse(readFile(dir_ / "end.json"));
   const nlohmann::json* player = find(dump, "Player");
   ASSERT_NE(player, nullptr);
   const auto at = (*player)["position"];

@@ -41,10 +41,13 @@ class StoryRun : public ::testing::Test {
     fs::remove_all(dir_);
     const fs::path res = dir_ / "resources";
     fs::create_directories(res);
-    // Folders the fixture adds to are merged file by file; the others are the game's own.
+    // Folders the fixture adds to are merged file by file; the others are the game's own, but
+    // for the navigation caches: the fixture's scenes build their own, which must not be written
+    // into the assets.
     const std::vector<std::string> merged = {"scenes", "animation", "audio", "timelines"};
     for (const auto& e : fs::directory_iterator(assets))
-      if (std::find(merged.begin(), merged.end(), e.path().filename()) == merged.end())
+      if (std::find(merged.begin(), merged.end(), e.path().filename()) == merged.end() &&
+          e.path().filename() != "navmesh")
         fs::create_symlink(e.path(), res / e.path().filename());
     for (const std::string& folder : merged) {
       fs::create_directories(res / folder);

@@ -337,12 +337,6 @@ const std::string& Animator::layerName(int layer) const {
 // ---- the frame
 // -------------------------------------------------------------------------------------
 
-void Animator::update(const Time& time, PoseBatch* batch) {
-  if (!definition_) return;
-  const double clock = updateMode == UpdateMode::UnscaledTime ? time.unscaledDelta : time.delta;
-  advance(clock * speed, batch);
-}
-
 // The step and the write of every frame, inline so that advance() can take them in; the rarer
 // parts (events, cross-fades, transitions, blending) are out of line below.
 

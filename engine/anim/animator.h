@@ -33,10 +33,8 @@
 #include "engine/anim/binding.h"
 #include "engine/anim/state_machine.h"
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 
-namespace engine {
-struct Time;
-}
 
 namespace engine::anim {
 
@@ -126,7 +124,11 @@ class Animator : public Behaviour {
   // later (the service makes them after its last animator), in their order; before anything
   // that could see them (a clip event, a blend that reads present values, a write to an active
   // flag or a member) the batch makes what it holds, so that nothing can tell.
-  void update(const Time& time, PoseBatch* batch = nullptr);
+  void update(const Time& time, PoseBatch* batch = nullptr) {
+    if (!definition_) return;
+    const double clock = updateMode == UpdateMode::UnscaledTime ? time.unscaledDelta : time.delta;
+    advance(clock * speed, batch);
+  }
   // Advances by `seconds` of animator time (speed already applied) and writes the result.
   void advance(double seconds, PoseBatch* batch = nullptr);
 

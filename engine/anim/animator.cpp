@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/library.h"
 #include "engine/core/engine.h"
@@ -27,11 +28,13 @@ const char* typeName(ParameterType t) {
 }
 
 // Seconds into the state's clip at a normalised time: looping states wrap, others hold their ends.
-double clipTime(const State& s, double normalized) {
+[[gnu::always_inline]] inline double clipTime(const State& s, double normalized) {
   if (!s.clip) return 0;
   if (s.loop) return (normalized - std::floor(normalized)) * s.clip->length;
   return std::clamp(normalized, 0.0, 1.0) * s.clip->length;
 }
+
+bool hasEvents(const State& s) { return s.clip && !s.clip->events.empty(); }
 
 // Events are matched with a little slack: normalised times are sums of frame steps.
 constexpr double eventSlack = 1e-9;
@@ -100,6 +103,8 @@ void Animator::restart() {
   layers_.clear();
   bound_ = false;
   targets_.clear();
+  channels_.clear();
+  channelsState_ = -1;
   if (!definition_) return;
   for (const Layer& l : definition_->layers) {
     LayerPlayback p;
@@ -110,7 +115,10 @@ void Animator::restart() {
 
 void Animator::bind() {
   bound_ = true;
+  boundVersion_ = transform().subtreeVersion();
+  channelsState_ = -1;
   const auto& keys = definition_->bindings;
+  std::vector<BoundTarget> before = std::move(targets_);
   targets_.assign(keys.size(), BoundTarget());
   accumulated_.assign(keys.size(), Sample{});
   hasAccumulated_.assign(keys.size(), 0);
@@ -119,13 +127,13 @@ void Animator::bind() {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string problem;
     targets_[i] = BoundTarget::bind(object(), keys[i], &problem);
+    // A member that refused a write stays left alone when it is found again.
+    if (i < before.size()) targets_[i].keepBroken(before[i]);
     if (!problem.empty())
-      log::warning(describe() + ": state machine \"" + definitionName_ + "\" keys " +
-                   keys[i].describe() + ", which is not there: " + problem);
+      warnOnce("state machine \"" + definitionName_ + "\" keys " + keys[i].describe() +
+               ", which is not there: " + problem);
   }
 }
-
-void Animator::onEnable() { bound_ = false; }
 
 // ---- parameters
 // ------------------------------------------------------------------------------------
@@ -329,23 +337,63 @@ const std::string& Animator::layerName(int layer) const {
 // ---- the frame
 // -------------------------------------------------------------------------------------
 
-void Animator::update(const Time& time) {
-  if (!definition_) return;
-  const double clock = updateMode == UpdateMode::UnscaledTime ? time.unscaledDelta : time.delta;
-  advance(clock * speed);
+// The step and the write of every frame, inline so that advance() can take them in; the rarer
+// parts (events, cross-fades, transitions, blending) are out of line below.
+
+inline void Animator::step(int layerIndex, double seconds) {
+  const Layer& layer = definition_->layers[layerIndex];
+  LayerPlayback& p = layers_[layerIndex];
+  const State& current = layer.states[p.state];
+  p.previous = p.normalized;
+  p.normalized += seconds * current.speed / current.length();
+  if (hasEvents(current))
+    collectEvents(current, p.entered ? p.previous - 2 * eventSlack : p.previous, p.normalized);
+  p.entered = false;
+  if (p.next >= 0)
+    stepCrossFade(layer, p, seconds);
+  else if (!layer.transitions.empty())
+    takeTransition(layer, p);
 }
 
-void Animator::advance(double seconds) {
+inline void Animator::write(PoseBatch* batch) {
+  if (!bound_ || boundVersion_ != object().transform().subtreeVersion()) bind();
+  // One layer playing one state: its samples are the values, with nothing to blend.
+  if (layers_.size() == 1 && layers_[0].next < 0 && !applyRootMotion) {
+    const LayerPlayback& p = layers_[0];
+    if (channelsState_ != p.state) makeChannels(p.state);
+    if (channels_.empty()) return;
+    const double at = clipTime(definition_->layers[0].states[p.state], p.normalized);
+    for (Channel& c : channels_) {
+      const Sample v = c.curve->sample(at, c.segment);
+      if (c.transform && batch) {
+        batch->add(*c.transform, c.curve->target.property, v);
+      } else if (c.transform) {
+        BoundTarget::write(*c.transform, c.curve->target.property, v);
+      } else {
+        if (batch) batch->flush();  // an active flag or a member: its setter may look
+        c.target->write(v);
+      }
+    }
+    return;
+  }
+  if (batch) batch->flush();  // blending reads present values
+  writeBlended();
+}
+
+void Animator::advance(double seconds, PoseBatch* batch) {
   if (!definition_) return;
   if (cullingMode == CullingMode::CullCompletely && !visible) return;
   due_.clear();
-  for (int l = 0; l < layerCount(); ++l) step(l, seconds);
-  if (!(cullingMode == CullingMode::CullUpdateTransforms && !visible)) write();
-  fireEvents();
+  for (std::size_t l = 0; l < layers_.size(); ++l) step(static_cast<int>(l), seconds);
+  if (!(cullingMode == CullingMode::CullUpdateTransforms && !visible)) write(batch);
+  if (!due_.empty()) {
+    if (batch) batch->flush();  // the calls may look at the pose
+    fireEvents();
+  }
 }
 
 void Animator::collectEvents(const State& s, double from, double to) {
-  if (!s.clip || s.clip->events.empty() || !(to > from)) return;
+  if (!(to > from)) return;
   const double length = s.clip->length;
   for (const ClipEvent& e : s.clip->events) {
     const double at = length > 0 ? e.time / length : 0;
@@ -358,7 +406,6 @@ void Animator::collectEvents(const State& s, double from, double to) {
 }
 
 void Animator::fireEvents() {
-  if (due_.empty()) return;
   // The calls may swap the definition or play other states: keep what they refer to alive and
   // work from a copy of the list.
   const auto keep = definition_;
@@ -404,29 +451,23 @@ bool Animator::conditionsHold(const Transition& t) const {
   return true;
 }
 
-void Animator::step(int layerIndex, double seconds) {
-  const Layer& layer = definition_->layers[layerIndex];
-  LayerPlayback& p = layers_[layerIndex];
-  const State& current = layer.states[p.state];
-  p.previous = p.normalized;
-  p.normalized += seconds * current.speed / current.length();
-  collectEvents(current, p.entered ? p.previous - 2 * eventSlack : p.previous, p.normalized);
-  p.entered = false;
-  if (p.next >= 0) {
-    // A cross-fade runs to its end; transitions are not taken meanwhile.
-    const State& next = layer.states[p.next];
-    const double from = p.nextEntered ? p.nextNormalized - 2 * eventSlack : p.nextNormalized;
-    p.nextNormalized += seconds * next.speed / next.length();
-    collectEvents(next, from, p.nextNormalized);
-    p.nextEntered = false;
-    p.elapsed += std::abs(seconds);
-    if (p.elapsed >= p.duration) {
-      p.state = p.next;
-      p.normalized = p.previous = p.nextNormalized;
-      p.next = -1;
-    }
-    return;
+void Animator::stepCrossFade(const Layer& layer, LayerPlayback& p, double seconds) {
+  // A cross-fade runs to its end; transitions are not taken meanwhile.
+  const State& next = layer.states[p.next];
+  const double from = p.nextEntered ? p.nextNormalized - 2 * eventSlack : p.nextNormalized;
+  p.nextNormalized += seconds * next.speed / next.length();
+  if (hasEvents(next)) collectEvents(next, from, p.nextNormalized);
+  p.nextEntered = false;
+  p.elapsed += std::abs(seconds);
+  if (p.elapsed >= p.duration) {
+    p.state = p.next;
+    p.normalized = p.previous = p.nextNormalized;
+    p.next = -1;
   }
+}
+
+void Animator::takeTransition(const Layer& layer, LayerPlayback& p) {
+  const State& current = layer.states[p.state];
   for (const Transition& t : layer.transitions) {
     if (t.from != Transition::anyState && t.from != p.state) continue;
     if (t.from == Transition::anyState && t.to == p.state && !t.canTransitionToSelf) continue;
@@ -448,6 +489,17 @@ void Animator::step(int layerIndex, double seconds) {
       p.duration = t.duration;
     }
     return;
+  }
+}
+
+void Animator::makeChannels(int state) {
+  channelsState_ = state;
+  channels_.clear();
+  const State& s = definition_->layers[0].states[state];
+  if (!s.clip) return;
+  for (std::size_t c = 0; c < s.clip->curves.size(); ++c) {
+    BoundTarget& target = targets_[s.curveBinding[c]];
+    channels_.push_back({&s.clip->curves[c], target.transform(), &target, 0});
   }
 }
 
@@ -475,17 +527,7 @@ void Animator::sampleState(const State& state, double normalized, float weight, 
   }
 }
 
-void Animator::write() {
-  if (!bound_) bind();
-  // One layer playing one state: its samples are the values, with nothing to blend.
-  if (layerCount() == 1 && layers_[0].next < 0 && !applyRootMotion) {
-    const State& state = definition_->layers[0].states[layers_[0].state];
-    if (!state.clip) return;
-    const double at = clipTime(state, layers_[0].normalized);
-    const auto& curves = state.clip->curves;
-    for (std::size_t c = 0; c < curves.size(); ++c) targets_[state.curveBinding[c]].write(curves[c].sample(at));
-    return;
-  }
+void Animator::writeBlended() {
   const auto& keys = definition_->bindings;
   const std::size_t n = keys.size();
   std::fill(hasAccumulated_.begin(), hasAccumulated_.end(), 0);

@@ -13,8 +13,17 @@
 // Parameters and states are addressed by name or by stringToHash of the name (a state also by
 // the hash of "Layer.State"). Using a name the definition lacks logs one warning per name and
 // does nothing.
+//
+// The places a definition keys (a descendant by path, a component by type and member) are
+// resolved at the first write and kept. They are resolved again before a write when the object's
+// subtree version has changed since (Transform::subtreeVersion: an object joined, left or was
+// renamed below it, or a component was added or removed there) and when the definition changes.
+// So the animation always writes to what its paths name now: a part moved out from under the
+// object or destroyed is left alone, and one put at the same path is animated. A place that is
+// not there logs one warning per definition.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -24,10 +33,8 @@
 #include "engine/anim/binding.h"
 #include "engine/anim/state_machine.h"
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 
-namespace engine {
-struct Time;
-}
 
 namespace engine::anim {
 
@@ -112,13 +119,18 @@ class Animator : public Behaviour {
   // The one-argument form of Play, for calls by name (delayed calls, messages, cut-scene events).
   void playState(const std::string& state) { Play(state); }
 
-  // One step: the animation service calls this once per frame with the frame's time.
-  void update(const Time& time);
+  // One step: the animation service calls this once per frame with the frame's time. Given a
+  // batch, a single layer's writes to positions, rotations and scales go into it to be made
+  // later (the service makes them after its last animator), in their order; before anything
+  // that could see them (a clip event, a blend that reads present values, a write to an active
+  // flag or a member) the batch makes what it holds, so that nothing can tell.
+  void update(const Time& time, PoseBatch* batch = nullptr) {
+    if (!definition_) return;
+    const double clock = updateMode == UpdateMode::UnscaledTime ? time.unscaledDelta : time.delta;
+    advance(clock * speed, batch);
+  }
   // Advances by `seconds` of animator time (speed already applied) and writes the result.
-  void advance(double seconds);
-
- protected:
-  void onEnable() override;
+  void advance(double seconds, PoseBatch* batch = nullptr);
 
  private:
   struct Values {
@@ -145,24 +157,49 @@ class Animator : public Behaviour {
   void bind();
   bool conditionsHold(const Transition& t) const;
   void step(int layerIndex, double seconds);
+  void stepCrossFade(const Layer& layer, LayerPlayback& p, double seconds);
+  void takeTransition(const Layer& layer, LayerPlayback& p);
   void playAt(int layer, int state, double normalizedTime);
-  void write();
+  void write(PoseBatch* batch);
+  void makeChannels(int state);
+  void writeBlended();
   void sampleState(const State& state, double normalized, float weight, bool blendOver);
   void collectEvents(const State& state, double from, double to);
   void fireEvents();
 
-  std::string definitionName_;
+  // What every frame reads comes first, together.
   std::shared_ptr<const StateMachineDefinition> definition_;
-  std::vector<Values> values_;
   std::vector<LayerPlayback> layers_;
-  std::vector<BoundTarget> targets_;
+  std::vector<const ClipEvent*> due_;  // events passed in this step, called after the write
+  // The definition's bindings resolved against the object's subtree at `boundVersion_` (its
+  // subtree version then), one per binding; `bound_` is false until they are first resolved and
+  // again after a change of definition.
   bool bound_ = false;
+  std::uint64_t boundVersion_ = 0;
+  std::vector<BoundTarget> targets_;
+  // What a single layer playing one state writes, without blending: each curve of that state
+  // with where it goes and the key its last sample fell at. Made for `channelsState_` from
+  // `targets_`; made again when the layer plays another state, and dropped (-1) whenever the
+  // targets are resolved again or the definition changes. A position, rotation or scale goes
+  // straight to the part's transform: a part is unlinked from its parent before it is freed,
+  // which moves the subtree version on, so the channels are made again before such a transform
+  // could be used.
+  struct Channel {
+    const Curve* curve;
+    Transform* transform;  // for a position, rotation or scale; else nullptr
+    BoundTarget* target;   // for the rest
+    std::size_t segment;
+  };
+  int channelsState_ = -1;
+  std::vector<Channel> channels_;
+
+  std::string definitionName_;
+  std::vector<Values> values_;
   // Scratch for blending, one slot per binding of the definition.
   std::vector<Sample> accumulated_;
   std::vector<unsigned char> hasAccumulated_;
   std::vector<Sample> layerValue_;
   std::vector<unsigned char> layerHas_;
-  std::vector<const ClipEvent*> due_;  // events passed in this step, called after the write
   mutable std::set<std::string> warned_;
 };
 

@@ -91,6 +91,7 @@ BoundTarget BoundTarget::bind(SceneObject& root, const BindingKey& key, std::str
     object = &found->object();
   }
   t.object_ = object;
+  t.transform_ = &object->transform();
   if (key.property != Property::Field) return t;
   const reflect::Type* type = reflect::Registry::instance().findByName(key.component);
   Component* component = type ? object->getComponent(*type) : nullptr;
@@ -120,7 +121,7 @@ bool BoundTarget::valid() const {
 
 bool BoundTarget::read(Sample& out) const {
   if (!valid()) return false;
-  Transform& tr = object_->transform();
+  const Transform& tr = *transform_;
   switch (property_) {
     case Property::Position: {
       glm::vec3 p = tr.localPosition();
@@ -150,19 +151,13 @@ bool BoundTarget::read(Sample& out) const {
   return false;
 }
 
-void BoundTarget::write(const Sample& v) {
+void BoundTarget::writeOther(const Sample& v) {
   if (!valid()) return;
-  Transform& tr = object_->transform();
   switch (property_) {
     case Property::Position:
-      tr.localPosition({v[0], v[1], v[2]});
-      return;
     case Property::Rotation:
-      tr.localEulerAngles({v[0], v[1], v[2]});
-      return;
     case Property::Scale:
-      tr.localScale({v[0], v[1], v[2]});
-      return;
+      return;  // see write()
     case Property::Active: {
       const bool on = v[0] >= 0.5f;
       if (object_->activeSelf() != on) object_->setActive(on);
@@ -178,6 +173,17 @@ void BoundTarget::write(const Sample& v) {
       }
       return;
   }
+}
+
+void BoundTarget::keepBroken(const BoundTarget& before) {
+  if (before.broken_ && before.member_ == member_ && before.component_ == component_ &&
+      before.object_ == object_)
+    broken_ = true;
+}
+
+void PoseBatch::flush() {
+  for (const Write& w : writes_) BoundTarget::write(*w.transform, w.property, w.value);
+  writes_.clear();
 }
 
 Sample mix(const Sample& a, const Sample& b, float t, ValueKind kind, Property property) {

@@ -24,8 +24,6 @@ int componentCount(ValueKind kind) {
   }
 }
 
-bool steps(ValueKind kind) { return kind == ValueKind::Int || kind == ValueKind::Bool; }
-
 std::string BindingKey::describe() const {
   std::string where = path.empty() ? std::string("(self)") : path;
   switch (property) {
@@ -41,21 +39,6 @@ std::string BindingKey::describe() const {
       return where + " " + component + "." + member;
   }
   return where;
-}
-
-Sample Curve::sample(double time) const {
-  if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
-  if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](double t, const Key& k) { return t < k.time; });
-  const Key& b = *next;
-  const Key& a = *(next - 1);
-  if (steps(target.kind) || target.property == Property::Active) return a.value;
-  const double span = b.time - a.time;
-  const float f = span <= 0 ? 1.0f : static_cast<float>((time - a.time) / span);
-  Sample out{};
-  for (int i = 0; i < 4; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
-  return out;
 }
 
 namespace {

@@ -156,8 +156,8 @@ class Engine {
   void findEach(const reflect::Type& type, bool includeInactive,
                 const std::function<void(Component*)>& visit) const;
   // A count that changes whenever the shape of this engine's scenes changes: a scene object is
-  // made, freed or re-parented, or a component is added, removed, or joins or leaves the running
-  // scenes. Active flags, enabled flags and field values do not count. A cache built from the
+  // made, freed, renamed or re-parented, or a component is added, removed, or joins or leaves the
+  // running scenes (Transform::subtreeVersion counts the same for one subtree). Active flags, enabled flags and field values do not count. A cache built from the
   // hierarchy (the user interface's pass is one) keeps it and rebuilds when it differs; no
   // pointer the cache holds can dangle while it is the same.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }

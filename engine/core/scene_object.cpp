@@ -17,11 +17,16 @@ SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)
   hierarchyEdited();
 }
 
-SceneObject::~SceneObject() { hierarchyEdited(); }
+// A freed object has left its parent before (or goes with its whole scene, parents and children
+// in any order), so only the engine's count moves.
+SceneObject::~SceneObject() { engine().hierarchyEdited(); }
 
 Engine& SceneObject::engine() const { return scene_->engine(); }
 
-void SceneObject::hierarchyEdited() const { engine().hierarchyEdited(); }
+void SceneObject::hierarchyEdited() const {
+  engine().hierarchyEdited();
+  transform_->subtreeChanged();
+}
 
 SceneObject* SceneObject::parent() const {
   Transform* p = transform_->parent();

@@ -22,7 +22,10 @@ class SceneObject final : public Object {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void name(std::string n) { name_ = std::move(n); }
+  void name(std::string n) {
+    name_ = std::move(n);
+    hierarchyEdited();
+  }
   const std::string& tag() const { return tag_; }
   void tag(std::string t) { tag_ = std::move(t); }
   bool hasTag(const std::string& t) const { return tag_ == t; }
@@ -117,7 +120,9 @@ class SceneObject final : public Object {
   void join();
   // Frees a component; the engine's destruction has made its calls.
   void removeComponent(Component& component);
-  // Counts a change of the hierarchy's shape (Engine::hierarchyVersion).
+  // Counts a change of the hierarchy's shape at this object: the engine's hierarchy version and
+  // the subtree versions of this object and its ancestors move on (Engine::hierarchyVersion,
+  // Transform::subtreeVersion).
   void hierarchyEdited() const;
 
   std::string name_;

@@ -18,33 +18,7 @@ float wrapDegrees(float d) {
   return d >= 360.0f ? 0.0f : d;
 }
 
-// The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
-inline void sinCos(float a, float& sine, float& cosine) {
-  if (a == 0) {
-    sine = 0;
-    cosine = 1;
-    return;
-  }
-  sine = std::sin(a);
-  cosine = std::cos(a);
-}
-
 }  // namespace
-
-// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
-// Animation writes rotations this way every frame.
-glm::quat fromEuler(const glm::vec3& degrees) {
-  const glm::vec3 half = glm::radians(degrees) * 0.5f;
-  float sx, cx, sy, cy, sz, cz;
-  sinCos(half.x, sx, cx);
-  sinCos(half.y, sy, cy);
-  sinCos(half.z, sz, cz);
-  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
-  return glm::quat(cx * cy * cz + sx * sy * sz,   // w
-                   sx * cy * cz + cx * sy * sz,   // x
-                   cx * sy * cz - sx * cy * sz,   // y
-                   cx * cy * sz - sx * sy * cz);  // z
-}
 
 glm::vec3 toEuler(const glm::quat& q) {
   const glm::vec3 f = q * glm::vec3(0, 0, 1);
@@ -110,10 +84,6 @@ void Transform::tellMoved() {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return toEuler(rotation_); }
-void Transform::localEulerAngles(const glm::vec3& degrees) {
-  rotation_ = fromEuler(degrees);
-  touched();
-}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) *
@@ -183,7 +153,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::link(Transform* parent) {
-  object().hierarchyEdited();
+  object().hierarchyEdited();  // for the subtrees it leaves
   if (parent_) {
     std::erase(parent_->children_, this);
     if (watchedBelow_) parent_->countWatchers(-watchedBelow_);
@@ -192,6 +162,7 @@ void Transform::link(Transform* parent) {
   if (parent_) {
     parent_->children_.push_back(this);
     if (watchedBelow_) parent_->countWatchers(watchedBelow_);
+    object().hierarchyEdited();  // and for those it joins
   }
   touched();
 }

@@ -5,6 +5,8 @@
 // Y (yaw last, outermost). World values are computed from the parent chain when asked.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -61,6 +63,7 @@ class Transform final : public Component {
     touched();
   }
   glm::vec3 localEulerAngles() const;
+  // Inline (below): animation sets rotations this way every frame.
   void localEulerAngles(const glm::vec3& degrees);
 
   glm::vec3 position() const;
@@ -96,6 +99,13 @@ class Transform final : public Component {
   bool isChildOf(const Transform& ancestor) const;
   Transform& root();
 
+  // A number that changes whenever what a path below this transform leads to may have changed:
+  // an object joined or left the subtree (created or re-parented into it, re-parented out of it,
+  // destroyed), or an object of the subtree, this one included, was renamed or gained or lost a
+  // component. Whoever resolves paths or components below an object once and keeps the result
+  // keeps this number with it, and resolves again when it differs.
+  std::uint64_t subtreeVersion() const { return subtreeVersion_; }
+
   // Makes `watcher` hear of this transform's moves (see MoveWatcher), after it stops watching any
   // other transform.
   void watch(MoveWatcher& watcher);
@@ -114,21 +124,63 @@ class Transform final : public Component {
   void tellMoved();
   // Adds `count` to the watcher counts of this transform and its ancestors.
   void countWatchers(int count);
+  // Moves the subtree version of this transform and of its ancestors on (for
+  // SceneObject::hierarchyEdited, which every change of shape goes through).
+  void subtreeChanged() {
+    for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+  }
 
+  // What a frame reads and writes of a transform comes first, together.
   glm::vec3 position_{0};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1};
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  std::vector<MoveWatcher*> watchers_;
   // Watchers of this transform and of all its descendants: a subtree without any costs a setter
   // one test.
   int watchedBelow_ = 0;
+  std::uint64_t subtreeVersion_ = 0;
+  std::vector<Transform*> children_;
+  std::vector<MoveWatcher*> watchers_;
 };
 
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be.
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
-glm::quat fromEuler(const glm::vec3& degrees);
 glm::vec3 toEuler(const glm::quat& rotation);
+
+namespace detail {
+
+// The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
+inline void sinCos(float a, float& sine, float& cosine) {
+  if (a == 0) {
+    sine = 0;
+    cosine = 1;
+    return;
+  }
+  sine = std::sin(a);
+  cosine = std::cos(a);
+}
+
+}  // namespace detail
+
+// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
+// Animation writes rotations this way every frame: always inline, so that a run of such writes
+// is worked out side by side.
+[[gnu::always_inline]] inline glm::quat fromEuler(const glm::vec3& degrees) {
+  const glm::vec3 half = glm::radians(degrees) * 0.5f;
+  float sx, cx, sy, cy, sz, cz;
+  detail::sinCos(half.x, sx, cx);
+  detail::sinCos(half.y, sy, cy);
+  detail::sinCos(half.z, sz, cz);
+  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
+  return glm::quat(cx * cy * cz + sx * sy * sz,   // w
+                   sx * cy * cz + cx * sy * sz,   // x
+                   cx * sy * cz - sx * cy * sz,   // y
+                   cx * cy * sz - sx * sy * cz);  // z
+}
+
+inline void Transform::localEulerAngles(const glm::vec3& degrees) {
+  rotation_ = fromEuler(degrees);
+  touched();
+}
 
 }  // namespace engine

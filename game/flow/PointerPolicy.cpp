@@ -2,16 +2,22 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/window_pointer_lock.h"
+#include "engine/ui/selectable.h"
 #include "game/dialog/dUIManager.h"
 #include "input/Cursor.h"
 
 bool PointerPolicy::locked(const engine::Engine& engine) {
   if (Cursor::lockState != CursorLockMode::Locked) return false;
-  bool dialog = false;
+  bool wanted = false;
   engine.findEach(engine::reflect::typeOf<dUIManager>(), false, [&](engine::Component* c) {
-    dialog = dialog || static_cast<dUIManager*>(c)->UIaktif;
+    wanted = wanted || static_cast<dUIManager*>(c)->UIaktif;
   });
-  return !dialog;
+  // A button or slider on screen (the eye-rest reminder's, a panel's) is there to be pointed at.
+  engine.findEach(engine::reflect::typeOf<engine::ui::Selectable>(), false,
+                  [&](engine::Component* c) {
+                    wanted = wanted || static_cast<engine::ui::Selectable*>(c)->isInteractable();
+                  });
+  return !wanted;
 }
 
 void PointerPolicy::attach(engine::Engine& engine) {

@@ -1,8 +1,10 @@
 // Puts the game's pointer record (Cursor) into effect in a window: the pointer is locked and
 // hidden for mouse look while Cursor::lockState asks for it (the look component locks it on its
 // first frame, the pause screen frees it), except while a dialog panel is up and waits for a
-// click. Every scene load frees it again, so menus and notice screens have a free pointer until
-// a look component asks otherwise. Headless runs keep the flag and ignore it.
+// click, or a button or slider that can be used is on screen (the eye-rest reminder's close
+// button comes up in the middle of play). Every scene load frees it again, so menus and notice
+// screens have a free pointer until a look component asks otherwise. Headless runs keep the flag
+// and ignore it.
 #pragma once
 
 namespace engine {

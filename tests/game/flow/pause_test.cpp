@@ -234,6 +234,35 @@ TEST(Pointer, LockedForLookingFreeInMenusDialogsAndThePause) {
     l.w->component<dUIManager>("DialogPanel").UIaktif = true;
     l.w->frame();
     EXPECT_FALSE(l.locked()) << "a dialog waits for a click";
+    l.w->component<dUIManager>("DialogPanel").UIaktif = false;
+    l.w->frame();
+    EXPECT_TRUE(l.locked());
+
+    // The eye-rest reminder comes up in the middle of play: its close button must be reachable
+    // with the mouse, and once it is closed the look has the pointer again.
+    ASSERT_NE(l.w->engine.instantiate("AutoAdSettings"), nullptr);
+    l.w->frame();
+    EXPECT_TRUE(l.locked()) << "the reminder's panel starts hidden";
+    auto kept = [&](const char* path) -> engine::SceneObject& {
+      engine::SceneObject* o = l.w->engine.keptScene().find(path);
+      if (!o) o = l.w->engine.activeScene()->find(path);
+      if (!o) throw std::runtime_error(std::string("no object ") + path);
+      return *o;
+    };
+    kept("AutoAdSettings/EyeRest/Panel").setActive(true);
+    l.w->frame();
+    EXPECT_FALSE(l.locked()) << "a button on screen waits for the pointer";
+    const glm::vec2 close = kept("AutoAdSettings/EyeRest/Panel/Tutup")
+                                .getComponent<engine::ui::Rectangle>()
+                                ->screenRect()
+                                .center();
+    l.w->devices.mouseAt(close);
+    l.w->devices.mouseDown(engine::input::MouseButton::Left);
+    l.w->frame();
+    l.w->devices.mouseUp(engine::input::MouseButton::Left);
+    l.w->frame();
+    EXPECT_FALSE(kept("AutoAdSettings/EyeRest/Panel").activeSelf());
+    EXPECT_TRUE(l.locked());
   }
   Level menu("menu");
   menu.w->frame();

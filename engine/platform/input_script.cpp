@@ -241,7 +241,7 @@ void parseCommand(Words& w, ScriptCommand& c) {
       throw BadLine{"unknown pad button " + inQuotes(button) +
                     hint(button, input::padButtonNames())};
     c.code = static_cast<int>(*b);
-    c.action = action(w.next(), {{"down", Action::Down}, {"up", Action::Up}});
+    c.action = action(w.next(), {{"down", Action::Down}, {"up", Action::Up}, {"tap", Action::Tap}});
   } else if (name == "message") {
     c.kind = Kind::Message;
     c.object = w.nextMaybeQuoted();

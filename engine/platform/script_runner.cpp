@@ -58,6 +58,8 @@ void ScriptRunner::runFrame(double frameStart) {
   for (const ScriptCommand* c : releasing_) {
     if (c->kind == Kind::Key)
       devices_.keyUp(static_cast<input::Key>(c->code));
+    else if (c->kind == Kind::Pad)
+      devices_.padUp(static_cast<input::PadButton>(c->code));
     else
       devices_.mouseUp(static_cast<input::MouseButton>(c->code));
   }
@@ -114,10 +116,11 @@ void ScriptRunner::run(const ScriptCommand& c, double frameStart) {
       c.code == 1 ? devices_.rightStick(c.value) : devices_.stick(c.value);
       break;
     case Kind::Pad:
-      if (c.action == Action::Down)
-        devices_.padDown(static_cast<input::PadButton>(c.code));
-      else
+      if (c.action == Action::Up)
         devices_.padUp(static_cast<input::PadButton>(c.code));
+      else
+        devices_.padDown(static_cast<input::PadButton>(c.code));
+      if (c.action == Action::Tap) releases_.push_back(&c);
       break;
     case Kind::Message: {
       SceneObject* target = engine_.findObject(c.object);

@@ -120,6 +120,15 @@ class RoutePlayer {
   // Called before the devices take in a frame's input: the steps that are due give theirs.
   void frame() {
     frame_ = engine_.time().frame;
+    steps();
+    // The right stick stays where it was put: a frame that does not turn the view lets it go.
+    if (gamepad() && lookStick_ != "0 0" && lastStickTurn_ != frame_ && state_ != State::Failed) {
+      emit("stick right 0 0", false);
+      lookStick_ = "0 0";
+    }
+  }
+
+  void steps() {
     // The route starts once the first scene has loaded (during frame 1, after that frame's
     // input): before that there is nothing to see, and the input actions are not yet on.
     if (!engine_.activeScene()) return;
@@ -182,6 +191,8 @@ class RoutePlayer {
     int settled = 0;           // frames the view has held still on the point
     glm::vec2 pointer{0, 0};
   };
+
+  bool gamepad() const { return route_.settings.gamepad; }
 
   double now() const { return static_cast<double>(frame_ - 1) / fps_; }
   double elapsed() const { return static_cast<double>(frame_ - st_.start) / fps_; }
@@ -335,6 +346,19 @@ class RoutePlayer {
     yaw = std::clamp(yaw, -most, most);
     pitch = std::clamp(pitch, -most, most);
     const double step = look->senifitas * dt;
+    if (gamepad()) {
+      // The right stick turns the view by its tilt times the sensitivity a second: at most a
+      // full tilt a frame.
+      const std::string x = decimal(std::clamp(yaw / step, -1.0, 1.0), 3);
+      const std::string y = decimal(std::clamp(-pitch / step, -1.0, 1.0), 3);
+      if (x == "0" && y == "0") return false;
+      const std::string tilt = x + " " + y;
+      if (tilt != lookStick_) emit("stick right " + tilt);
+      lookStick_ = tilt;
+      lastStickTurn_ = frame_;
+      st_.lastTurn = frame_;
+      return true;
+    }
     const std::string dx = decimal(yaw / step, 3), dy = decimal(-pitch / step, 3);
     if (dx == "0" && dy == "0") return false;
     emit("mouse move " + dx + " " + dy);
@@ -343,13 +367,17 @@ class RoutePlayer {
   }
 
   void setWalking(const Step& s, bool on) {
+    const bool stick = s.stick || gamepad();
     if (on != st_.walking) {
-      emit(s.stick ? (on ? "stick 0 1" : "stick 0 0") : (on ? "key w down" : "key w up"));
+      emit(stick ? (on ? "stick 0 1" : "stick 0 0") : (on ? "key w down" : "key w up"));
       st_.walking = on;
     }
     const bool dash = on && s.run;
     if (dash != st_.dashing) {
-      emit(dash ? "key leftshift down" : "key leftshift up");
+      if (gamepad())
+        emit(dash ? "pad leftshoulder down" : "pad leftshoulder up");
+      else
+        emit(dash ? "key leftshift down" : "key leftshift up");
       st_.dashing = dash;
     }
   }
@@ -465,13 +493,20 @@ class RoutePlayer {
 
   bool click(const Step& s) {
     const std::string button = s.right ? "right" : "left";
+    // With the gamepad, the right trigger is the primary pointer's button.
+    const std::string press =
+        gamepad() ? std::string("pad righttrigger tap") : "mouse " + button + " click";
     if (s.target.empty()) {
-      emit("mouse " + button + " click");
+      emit(press);
       return true;
     }
     if (!engine_.activeScene()) return false;
     engine::SceneObject& object = target(s);
     if (object.getComponent<engine::ui::Rectangle>()) {
+      if (gamepad())
+        throw Failure{"\"" + s.target +
+                      "\" is a user-interface element: with the gamepad it is reached with the "
+                      "d-pad and pressed with the south button (pad dpdown tap, pad a tap)"};
       const glm::vec2 p = elementPoint(s, object);
       emit("mouse at " + decimal(p.x, 1) + " " + decimal(p.y, 1));
       emit("mouse " + button + " click");
@@ -479,7 +514,7 @@ class RoutePlayer {
     }
     if (st_.phase == 0 && !look(s, object)) return false;
     st_.phase = 1;
-    emit("mouse " + button + " click");
+    emit(press);
     return true;
   }
 
@@ -499,12 +534,13 @@ class RoutePlayer {
   }
 
   bool hold(const Step& s) {
+    const std::string device = gamepad() ? "pad " : "key ";
     if (st_.phase == 0) {
-      emit("key " + s.command + " down");
+      emit(device + s.command + " down");
       st_.phase = 1;
     }
     if (frame_ < st_.start + static_cast<long long>(std::llround(s.seconds * fps_))) return false;
-    emit("key " + s.command + " up");
+    emit(device + s.command + " up");
     return true;
   }
 
@@ -572,6 +608,9 @@ class RoutePlayer {
   long long lastInput_ = -1;
   long long release_ = -1;
   std::size_t cursor_ = 0;  // the log lines before it have been looked through
+  // Gamepad routes: the right stick's tilt as last given, and the frame it last turned the view.
+  std::string lookStick_ = "0 0";
+  long long lastStickTurn_ = -1;
   // The commands given so far: the runner keeps pointers to taps and clicks until it releases.
   std::deque<engine::platform::ScriptCommand> commands_;
 };

@@ -32,6 +32,10 @@ struct RunSettings {
   // A settings file the run starts from (as written, relative to the route's folder; the run
   // works on a copy). "": a new, empty store.
   std::string settings;
+  // The player's hands are on the gamepad: walks tilt the left stick (the dash is the left
+  // shoulder), turns tilt the right stick, clicks pull the right trigger, holds and input steps
+  // name the pad's buttons; keys, the mouse and touches are not used.
+  bool gamepad = false;
 };
 
 struct Step {

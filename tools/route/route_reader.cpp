@@ -147,7 +147,7 @@ const std::vector<std::string> stepWords = {"walk", "run",   "look",   "click", 
                                             "key",  "mouse", "touch",  "stick",     "pad",
                                             "hold", "wait",  "expect", "screenshot"};
 const std::vector<std::string> settingWords = {"scene", "resources", "settings", "seed",
-                                               "fps",   "size",      "language"};
+                                               "fps",   "size",      "language", "controls"};
 
 // Trailing options of steps that can fail: "within M", "limit S", "by stick".
 void options(Words& w, Step& s, bool walk) {
@@ -183,7 +183,7 @@ void checkInput(const std::string& command, Place at) {
   throw BadStep{at, message};
 }
 
-Step readStep(std::string_view line, Words& w) {
+Step readStep(std::string_view line, Words& w, bool gamepad) {
   Step s;
   const Token& first = w.take("a step");
   s.at = first.at;
@@ -209,22 +209,29 @@ Step readStep(std::string_view line, Words& w) {
   } else if (word == "click") {
     s.kind = Step::Kind::Click;
     s.right = w.takeIf("right");
+    if (gamepad && s.right)
+      throw BadStep{first.at, "a gamepad route (controls gamepad) has no right mouse button"};
     if (!w.atEnd() && !(w.peek().text == "limit" && !w.peek().quoted)) target("");
     options(w, s, false);
   } else if (word == "tap") {
+    if (gamepad)
+      throw BadStep{first.at, "a gamepad route (controls gamepad) gives no touch input"};
     s.kind = Step::Kind::Tap;
     target("the element to touch");
     options(w, s, false);
   } else if (word == "key" || word == "mouse" || word == "touch" || word == "stick" ||
              word == "pad") {
+    if (gamepad && (word == "key" || word == "mouse" || word == "touch"))
+      throw BadStep{first.at, "a gamepad route (controls gamepad) gives no " + word +
+                                  " input: use pad or stick"};
     s.kind = Step::Kind::Input;
     s.command = restOfLine(line, first.byte);
     checkInput(s.command, first.at);
     while (!w.atEnd()) w.take("");
   } else if (word == "hold") {
     s.kind = Step::Kind::Hold;
-    const Token& key = w.take("the key to hold");
-    checkInput("key " + key.text + " down", key.at);
+    const Token& key = w.take(gamepad ? "the pad button to hold" : "the key to hold");
+    checkInput((gamepad ? "pad " : "key ") + key.text + " down", key.at);
     s.command = key.text;
     s.seconds = seconds(w.take("the seconds to hold it"));
   } else if (word == "wait") {
@@ -322,6 +329,12 @@ void readSetting(Words& w, RunSettings& r, std::map<std::string, Place>& seen) {
                     "unknown language " + inQuotes(t.text) + " (the languages are " + list + ")"};
     }
     r.language = t.text;
+  } else if (word == "controls") {
+    const Token& t = w.take("keyboard or gamepad");
+    if (t.quoted || (t.text != "keyboard" && t.text != "gamepad"))
+      throw BadStep{t.at, "expected keyboard or gamepad after controls, not " + inQuotes(t.text) +
+                              hint(t.text, {"keyboard", "gamepad"})};
+    r.gamepad = t.text == "gamepad";
   }
   if (!w.atEnd())
     throw BadStep{w.peek().at, "unexpected " + inQuotes(w.peek().text) + " after " + word};
@@ -359,7 +372,7 @@ std::optional<Route> readRoute(std::string_view text, const std::string& file, P
                                       std::to_string(route.steps.front().at.line)};
         readSetting(w, route.settings, seen);
       } else {
-        route.steps.push_back(readStep(line, w));
+        route.steps.push_back(readStep(line, w, route.settings.gamepad));
       }
     } catch (const BadStep& bad) {
       problems.add(bad.at, bad.message);

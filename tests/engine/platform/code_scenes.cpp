@@ -20,6 +20,9 @@ void Probe::onFrame() {
   const auto& left = d->mouse().button(input::MouseButton::Left);
   if (left.wentDown) seen.push_back(frame + " left down");
   if (left.wentUp) seen.push_back(frame + " left up");
+  const auto& south = d->gamepad().button(input::PadButton::A);
+  if (south.wentDown) seen.push_back(frame + " pad a down");
+  if (south.wentUp) seen.push_back(frame + " pad a up");
 }
 
 bool CodeScenes::buildScene(Engine&, const std::string& name, Scene& into, std::string& error) {

@@ -117,12 +117,14 @@ TEST(HeadlessDriver, TapsAndClicksReleaseInTheNextFrame) {
   World w;
   ASSERT_EQ(w.run("at 0.1 key b tap\n"
                   "at 0.1 mouse left click\n"
+                  "at 0.1 pad a tap\n"
                   "at 0.3 key b down\n"
                   "at 0.3 key b up\n",
                   limits(10, 6)),
             exitOk);
-  EXPECT_EQ(w.lamp->seen, (std::vector<std::string>{"2 b down", "2 left down", "3 b up",
-                                                    "3 left up", "4 b down", "4 b up"}));
+  EXPECT_EQ(w.lamp->seen,
+            (std::vector<std::string>{"2 b down", "2 left down", "2 pad a down", "3 b up",
+                                      "3 left up", "3 pad a up", "4 b down", "4 b up"}));
 }
 
 TEST(HeadlessDriver, DeviceCommandsReachTheDevicesBeforeTheFrameRuns) {

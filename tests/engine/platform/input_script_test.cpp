@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"at inf quit", "the time must be a number, not \"inf\""},
         BadLineCase{"at 1 pad strat down",
                     "unknown pad button \"strat\" (did you mean \"start\"?)"},
-        BadLineCase{"at 1 pad a", "missing down, up"},
+        BadLineCase{"at 1 pad a", "missing down, up, tap"},
         BadLineCase{"at 1 message", "missing the scene object of the message"},
         BadLineCase{"at 1 message Lamp", "missing the operation of the message"},
         BadLineCase{"at 1 message \"Main Camera shake", "a quoted name has no closing \""},

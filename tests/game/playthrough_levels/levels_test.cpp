@@ -191,6 +191,30 @@ TEST(Levels, TheWholeStoryFromTheMenuToTheClockEndingAndBack) {
   EXPECT_EQ(run.endScene, "menu");
 }
 
+TEST(Levels, TheWholeStoryWithTheGamepadAlone) {
+  GameFolder folder("levels-cerita-pad");
+  const auto run = replay(folder, scripts / "cerita_pad.script");
+  ASSERT_TRUE(playedAsRecorded(run)) << run.outcome.log;
+  const auto lines = run.outcome.lines();
+  EXPECT_EQ(complaints(lines), std::vector<std::string>{});
+  EXPECT_TRUE(lamplight::testing::showsInOrder(
+      lines, {"bisa lanjut: False", "scene pindah ke peringatan", "alarm bunyi..", "player duduk",
+              "player tiduran", "ambil lauk: Mi", "kapak berhasil diambil!",
+              "semua lauk berhasil didapatkan!", "HideEye", "katsin troktrok mulai..",
+              "liat jam!", "nyalain lampu dulu!", "katsin ending dimulai..",
+              "bisa lanjut: False"}));
+  EXPECT_EQ(count(lines, "kamu ditangkap: Trok"), 0);
+  EXPECT_EQ(run.endScene, "menu");
+  // Not one key, click or touch: the script holds the gamepad's input alone.
+  std::ifstream script(scripts / "cerita_pad.script");
+  for (std::string line; std::getline(script, line);)
+    if (line.starts_with("at "))
+      EXPECT_TRUE(line.find(" key ") == std::string::npos &&
+                  line.find(" mouse ") == std::string::npos &&
+                  line.find(" touch ") == std::string::npos)
+          << line;
+}
+
 TEST(Levels, TheSameScriptAndSeedGiveTheSameLogByteForByte) {
   GameFolder folder("levels-twice");
   // The same folder and file names: the log names the settings file it keeps.

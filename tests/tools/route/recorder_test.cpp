@@ -130,6 +130,35 @@ TEST_F(Recorder, AWalkTurnsWithTheMouseOneMovementAFrameAndHoldsW) {
   EXPECT_NE(r.lines.back().find("quit"), std::string::npos);
 }
 
+TEST_F(Recorder, AGamepadRouteWalksAndLooksWithTheSticksAndClicksWithTheRightTrigger) {
+  const Recording r =
+      play("controls gamepad\nclick Patung\nrun to Tujuan\nhold y 0.2\nlook at Lantai\n");
+  ASSERT_EQ(r.failure, "");
+  int turns = 0;
+  std::string look = "0 0";
+  for (const std::string& line : r.lines) {
+    // "at TIME   COMMAND"
+    const std::size_t time = line.find_first_not_of(' ', 2);
+    const std::string what = line.substr(line.find_first_not_of(' ', line.find(' ', time)));
+    EXPECT_TRUE(what.starts_with("stick ") || what.starts_with("pad ") || what == "quit")
+        << "not the gamepad's: " << line;
+    if (what.starts_with("stick right ")) {
+      look = what.substr(12);
+      turns += look != "0 0";
+    }
+  }
+  EXPECT_GT(turns, 3) << "the way round the wall takes turning";
+  EXPECT_EQ(look, "0 0") << "the right stick is let go once the view is on its point";
+  auto has = [&](const std::string& text) {
+    return std::any_of(r.lines.begin(), r.lines.end(),
+                       [&](const std::string& l) { return l.ends_with(text); });
+  };
+  EXPECT_TRUE(has("stick 0 1") && has("stick 0 0")) << "walking tilts the left stick";
+  EXPECT_TRUE(has("pad leftshoulder down") && has("pad leftshoulder up")) << "the dash";
+  EXPECT_TRUE(has("pad righttrigger tap"));
+  EXPECT_TRUE(has("pad y down") && has("pad y up"));
+}
+
 TEST_F(Recorder, AnExpectedLineThatWasNotLoggedFailsTheRoute) {
   const Recording r = play("wait until Hilang inactive\nexpect log \"bisa lanjut: False\"\n");
   // The fixture scene has no checkpoint; the line never comes, and the expectation says so.

@@ -124,6 +124,15 @@ TEST(RouteReader, NamesEveryMistakeWithItsLineAndColumn) {
       {"language fr\nwait 1", "r.route:1:10: unknown language \"fr\" (the languages are en, id)"},
       {"# nothing but a comment\n", "r.route: the route has no steps"},
       {"click Pintu now", "r.route:1:13: unexpected \"now\" (the options here are limit)"},
+      {"controls mouse\nwait 1",
+       "r.route:1:10: expected keyboard or gamepad after controls, not \"mouse\""},
+      {"controls gamepad\nkey w down",
+       "r.route:2:1: a gamepad route (controls gamepad) gives no key input: use pad or stick"},
+      {"controls gamepad\ntap Menu/Mulai",
+       "r.route:2:1: a gamepad route (controls gamepad) gives no touch input"},
+      {"controls gamepad\nclick right",
+       "r.route:2:1: a gamepad route (controls gamepad) has no right mouse button"},
+      {"controls gamepad\nhold f 1", "r.route:2:6: unknown pad button \"f\" (did you mean \"a\"?)"},
   };
   for (const Case& c : cases) {
     Problems problems("r.route");

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <random>
@@ -106,9 +107,14 @@ class Soak {
     nextScene_ = now + between(static_cast<float>(visit_ * 0.3), static_cast<float>(visit_));
   }
 
+  // The runner keeps a pointer to a tap or click until it releases it in the next frame, so
+  // the commands of this frame and the one before stay alive here.
   void run(ScriptCommand c) {
     c.line = 0;
-    runner_.runCommand(c);
+    const long long frame = engine_.time().frame;
+    while (!given_.empty() && given_.front().first < frame - 1) given_.pop_front();
+    given_.emplace_back(frame, std::move(c));
+    runner_.runCommand(given_.back().second);
   }
 
   void command() {
@@ -140,7 +146,7 @@ class Soak {
     } else if (what < 80) {
       c.kind = Kind::Pad;
       c.code = static_cast<int>(*engine::input::padButtonFromName(oneOf(pads_)));
-      c.action = chance(0.5) ? Action::Down : Action::Up;
+      c.action = oneOf(std::vector<Action>{Action::Down, Action::Up, Action::Tap});
     } else if (what < 97) {
       if (!message(c)) return;
     } else {
@@ -217,6 +223,7 @@ class Soak {
   std::vector<std::string> round_;
   std::mt19937 random_;
   std::vector<std::string> keys_, pads_;
+  std::deque<std::pair<long long, ScriptCommand>> given_;  // with the frame each was given in
   std::string current_;
   double visit_;
   double nextScene_ = 0;

@@ -178,9 +178,8 @@ std::string unescape(std::string_view raw) {
 }
 
 const std::vector<std::string>& commandNames() {
-  static const std::vector<std::string> names = {"key",    "mouse", "touch",      "stick",
-                                                 "pad",    "message", "native", "dump",
-                                                 "screenshot", "quit"};
+  static const std::vector<std::string> names = {
+      "key", "mouse", "touch", "stick", "pad", "message", "native", "dump", "screenshot", "quit"};
   return names;
 }
 

@@ -214,8 +214,7 @@ Step readStep(std::string_view line, Words& w, bool gamepad) {
     if (!w.atEnd() && !(w.peek().text == "limit" && !w.peek().quoted)) target("");
     options(w, s, false);
   } else if (word == "tap") {
-    if (gamepad)
-      throw BadStep{first.at, "a gamepad route (controls gamepad) gives no touch input"};
+    if (gamepad) throw BadStep{first.at, "a gamepad route (controls gamepad) gives no touch input"};
     s.kind = Step::Kind::Tap;
     target("the element to touch");
     options(w, s, false);

@@ -308,9 +308,10 @@ TEST(StateDump, AFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
   ASSERT_EQ(w.run("at 0.1 dump /proc/no/such/place.json\nat 0.2 message Lamp hear after\n",
                   limits(10, 4)),
             exitOk);
-  EXPECT_TRUE(w.logged(log::Level::Error,
-                       "t.script:1: dump: cannot make the folder \"/proc/no/such\": No such file or "
-                       "directory"))
+  EXPECT_TRUE(
+      w.logged(log::Level::Error,
+               "t.script:1: dump: cannot make the folder \"/proc/no/such\": No such file or "
+               "directory"))
       << ::testing::PrintToString(w.log.messages());
   EXPECT_EQ(w.lamp->heard, std::vector<std::string>{"3:after"});
 }

@@ -200,9 +200,8 @@ TEST(Levels, TheWholeStoryWithTheGamepadAlone) {
   EXPECT_TRUE(lamplight::testing::showsInOrder(
       lines, {"bisa lanjut: False", "scene pindah ke peringatan", "alarm bunyi..", "player duduk",
               "player tiduran", "ambil lauk: Mi", "kapak berhasil diambil!",
-              "semua lauk berhasil didapatkan!", "HideEye", "katsin troktrok mulai..",
-              "liat jam!", "nyalain lampu dulu!", "katsin ending dimulai..",
-              "bisa lanjut: False"}));
+              "semua lauk berhasil didapatkan!", "HideEye", "katsin troktrok mulai..", "liat jam!",
+              "nyalain lampu dulu!", "katsin ending dimulai..", "bisa lanjut: False"}));
   EXPECT_EQ(count(lines, "kamu ditangkap: Trok"), 0);
   EXPECT_EQ(run.endScene, "menu");
   // Not one key, click or touch: the script holds the gamepad's input alone.

@@ -152,6 +152,41 @@ inline ::testing::AssertionResult showsInOrder(const std::vector<LogLine>& lines
   return ::testing::AssertionSuccess();
 }
 
+// The frame of the nth line that reads `message` (-1 when there are fewer), and how many do.
+inline long long frameOf(const std::vector<LogLine>& lines, const std::string& message,
+                         int nth = 1) {
+  for (const LogLine& l : lines)
+    if (l.message == message && --nth == 0) return l.frame;
+  return -1;
+}
+inline int count(const std::vector<LogLine>& lines, const std::string& message) {
+  int n = 0;
+  for (const LogLine& l : lines) n += l.message == message;
+  return n;
+}
+
+// Warnings and errors of a log, one line each with its frame: a playthrough of the shipped scenes
+// has none (a stale navigation cache, a missing reference, a refused dialog start, a component
+// missing from the scene all show here).
+inline std::vector<std::string> complaints(const std::vector<LogLine>& lines) {
+  std::vector<std::string> out;
+  for (const LogLine& l : lines)
+    if (l.level != "info")
+      out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
+  return out;
+}
+
+// An object of the first scene of a state dump by its path, and whether it is active there.
+inline const nlohmann::json* dumpedObject(const nlohmann::json& dump, const std::string& path) {
+  for (const auto& o : dump["scenes"][0]["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+inline bool dumpedActive(const nlohmann::json& dump, const std::string& path) {
+  const nlohmann::json* o = dumpedObject(dump, path);
+  return o && (*o)["activeInHierarchy"].get<bool>();
+}
+
 // A replay of a generated script.
 struct Replay {
   Outcome outcome;

@@ -18,6 +18,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lamplight::testing::complaints;
+using lamplight::testing::count;
+using lamplight::testing::dumpedActive;
+using lamplight::testing::dumpedObject;
+using lamplight::testing::frameOf;
 using lamplight::testing::GameFolder;
 using lamplight::testing::LogLine;
 using lamplight::testing::playedAsRecorded;
@@ -25,33 +30,6 @@ using lamplight::testing::readFile;
 using lamplight::testing::replay;
 
 const fs::path scripts = LAMPLIGHT_FIXTURES "/playthrough";
-
-const nlohmann::json* object(const nlohmann::json& dump, const std::string& path) {
-  for (const auto& o : dump["scenes"][0]["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-bool active(const nlohmann::json& dump, const std::string& path) {
-  const nlohmann::json* o = object(dump, path);
-  return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-// Warnings and errors of a log: a playthrough of the shipped scenes has none (a stale navigation
-// cache, a missing reference, a refused dialog start all show here).
-std::vector<std::string> complaints(const std::vector<LogLine>& lines) {
-  std::vector<std::string> out;
-  for (const LogLine& l : lines)
-    if (l.level != "info")
-      out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
-  return out;
-}
-
-long long frameOf(const std::vector<LogLine>& lines, const std::string& message,
-                  std::size_t nth = 1) {
-  for (const LogLine& l : lines)
-    if (l.message == message && --nth == 0) return l.frame;
-  return -1;
-}
 
 TEST(Playthrough, TheFirstNightFromTheMenuThroughEveryDishAndTheLastMealIntoKamar) {
   GameFolder folder("playthrough-bangun");
@@ -94,11 +72,11 @@ TEST(Playthrough, ACaptureInBangunOffersTheRetryAndStartsTheSceneOver) {
 
   const nlohmann::json end = nlohmann::json::parse(readFile(folder / "replay-end.json"));
   EXPECT_EQ(end["scenes"][0]["name"], "bangun");
-  EXPECT_TRUE(active(end, "PlayerTidur"));
-  EXPECT_FALSE(active(end, "Player"));
-  EXPECT_FALSE(active(end, "Trok")) << "troktrok sleeps again until the noodles are taken";
-  EXPECT_TRUE(active(end, "Surat")) << "the letter lies on the table unread";
-  EXPECT_FALSE(active(end, "HUD/Ulang"));
+  EXPECT_TRUE(dumpedActive(end, "PlayerTidur"));
+  EXPECT_FALSE(dumpedActive(end, "Player"));
+  EXPECT_FALSE(dumpedActive(end, "Trok")) << "troktrok sleeps again until the noodles are taken";
+  EXPECT_TRUE(dumpedActive(end, "Surat")) << "the letter lies on the table unread";
+  EXPECT_FALSE(dumpedActive(end, "HUD/Ulang"));
 }
 
 TEST(Playthrough, TheSameScriptAndSeedGiveTheSameLogByteForByte) {
@@ -123,8 +101,8 @@ TEST_P(CommittedCache, TheSceneReadsItsNavigationMeshFromIt) {
   ASSERT_TRUE(fs::exists(cache)) << "run the scene once and commit " << cache;
   fs::create_directories(folder / "navmesh");
   fs::copy_file(cache, folder / "navmesh" / (scene + ".navmesh"));
-  const fs::path resources =
-      folder.resources({{folder / "navmesh" / (scene + ".navmesh"), "navmesh/" + scene + ".navmesh"}});
+  const fs::path resources = folder.resources(
+      {{folder / "navmesh" / (scene + ".navmesh"), "navmesh/" + scene + ".navmesh"}});
 
   engine::log::Capture log;
   engine::log::setConsole(false);
@@ -144,7 +122,10 @@ TEST_P(CommittedCache, TheSceneReadsItsNavigationMeshFromIt) {
   engine.shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, CommittedCache, ::testing::Values("bangun", "kamar", "labirin"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, CommittedCache,
+                         ::testing::Values("bangun", "kamar", "labirin"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 }  // namespace

@@ -15,6 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lamplight::testing::complaints;
+using lamplight::testing::count;
+using lamplight::testing::dumpedActive;
+using lamplight::testing::dumpedObject;
+using lamplight::testing::frameOf;
 using lamplight::testing::GameFolder;
 using lamplight::testing::LogLine;
 using lamplight::testing::playedAsRecorded;
@@ -22,37 +27,6 @@ using lamplight::testing::readFile;
 using lamplight::testing::replay;
 
 const fs::path scripts = LAMPLIGHT_SOURCE_DIR "/tests/game/playthrough_levels";
-
-const nlohmann::json* object(const nlohmann::json& dump, const std::string& path) {
-  for (const auto& o : dump["scenes"][0]["objects"])
-    if (o["path"] == path) return &o;
-  return nullptr;
-}
-bool active(const nlohmann::json& dump, const std::string& path) {
-  const nlohmann::json* o = object(dump, path);
-  return o && (*o)["activeInHierarchy"].get<bool>();
-}
-
-// Warnings and errors: a playthrough of the shipped scenes has none (a stale navigation cache, a
-// missing reference, a refused dialog start, a component missing from the scene all show here).
-std::vector<std::string> complaints(const std::vector<LogLine>& lines) {
-  std::vector<std::string> out;
-  for (const LogLine& l : lines)
-    if (l.level != "info")
-      out.push_back(std::to_string(l.frame) + " " + l.level + ": " + l.message);
-  return out;
-}
-
-long long frameOf(const std::vector<LogLine>& lines, const std::string& message, int nth = 1) {
-  for (const LogLine& l : lines)
-    if (l.message == message && --nth == 0) return l.frame;
-  return -1;
-}
-int count(const std::vector<LogLine>& lines, const std::string& message) {
-  int n = 0;
-  for (const LogLine& l : lines) n += l.message == message;
-  return n;
-}
 
 // The frames in which the script presses a key (its "at T key NAME tap" lines), in order.
 std::vector<long long> keyFrames(const fs::path& script, const std::string& key) {
@@ -82,7 +56,7 @@ TEST(Levels, TheDreamsFirstLineReadsInTheLanguageOfTheLaunch) {
                    "game.log", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(run.status, 0) << run.err;
     const nlohmann::json dump = nlohmann::json::parse(readFile(folder / "line.json"));
-    const nlohmann::json* text = object(dump, "DialogPanel/Panel/Text");
+    const nlohmann::json* text = dumpedObject(dump, "DialogPanel/Panel/Text");
     ASSERT_NE(text, nullptr);
     for (const auto& c : (*text)["components"]) {
       if (c["type"] == "RichLabel") {
@@ -156,10 +130,10 @@ TEST(Levels, ACaptureInTheLabyrinthOffersTheRetryAndStartsItOver) {
   EXPECT_EQ(frameOf(lines, "bisa lanjut: True"), frameOf(lines, "ulang..") + 1);
   const nlohmann::json end = nlohmann::json::parse(readFile(folder / "replay-end.json"));
   EXPECT_EQ(end["scenes"][0]["name"], "labirin");
-  EXPECT_TRUE(active(end, "PukulLonceng")) << "the bell can be rung again";
-  EXPECT_FALSE(active(end, "Player/Kejaran"));
-  EXPECT_FALSE(active(end, "PanelUlang/Ulang"));
-  EXPECT_TRUE(active(end, "Jamsker3/Sosok3"));
+  EXPECT_TRUE(dumpedActive(end, "PukulLonceng")) << "the bell can be rung again";
+  EXPECT_FALSE(dumpedActive(end, "Player/Kejaran"));
+  EXPECT_FALSE(dumpedActive(end, "PanelUlang/Ulang"));
+  EXPECT_TRUE(dumpedActive(end, "Jamsker3/Sosok3"));
 }
 
 TEST(Levels, TheContinueButtonAfterTheCheckpointGoesOnInTheLabyrinth) {
@@ -206,12 +180,13 @@ TEST(Levels, TheWholeStoryWithTheGamepadAlone) {
   EXPECT_EQ(run.endScene, "menu");
   // Not one key, click or touch: the script holds the gamepad's input alone.
   std::ifstream script(scripts / "cerita_pad.script");
-  for (std::string line; std::getline(script, line);)
-    if (line.starts_with("at "))
-      EXPECT_TRUE(line.find(" key ") == std::string::npos &&
-                  line.find(" mouse ") == std::string::npos &&
-                  line.find(" touch ") == std::string::npos)
-          << line;
+  for (std::string line; std::getline(script, line);) {
+    if (!line.starts_with("at ")) continue;
+    EXPECT_TRUE(line.find(" key ") == std::string::npos &&
+                line.find(" mouse ") == std::string::npos &&
+                line.find(" touch ") == std::string::npos)
+        << line;
+  }
 }
 
 TEST(Levels, TheSameScriptAndSeedGiveTheSameLogByteForByte) {

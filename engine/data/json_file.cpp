@@ -1,6 +1,8 @@
 #include "engine/data/json_file.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -10,21 +12,100 @@ namespace engine::data {
 
 namespace {
 
-// The place of the parser in the document, for naming where a repeated key sits.
-struct Frame {
-  bool object = false;
-  std::vector<std::string> keys;  // objects: keys seen so far
-  std::string key;                // objects: the key whose value is being read
-  std::size_t count = 0;          // arrays: elements read so far
-};
+// Builds the document as the parser reads it, and names each key that appears twice in one
+// object (the later value stands, where the first one stood). Each level of the stack is an object
+// or array being read: for an object, the member whose value comes next.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(std::string_view text, std::vector<std::string>& problems)
+      : text_(text), problems_(problems) {}
 
-std::string pointer(const std::vector<Frame>& frames) {
-  std::string out;
-  // The last frame is the object that holds the repeated key.
-  for (std::size_t i = 0; i + 1 < frames.size(); ++i)
-    out += "/" + (frames[i].object ? frames[i].key : std::to_string(frames[i].count));
-  return out.empty() ? "/" : out;
-}
+  Json document;
+  std::string error;  // the parse error, once there is one
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(Json::number_integer_t v) { return put(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(v); }
+  bool string(Json::string_t& v) { return put(std::move(v)); }
+  bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) { return open(Json::value_t::object); }
+  bool start_array(std::size_t) { return open(Json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(Json::string_t& key) {
+    Level& level = levels_.back();
+    Json::object_t& members = level.container->get_ref<Json::object_t&>();
+    auto [member, added] = members.emplace(key, nullptr);
+    level.member = static_cast<std::size_t>(member - members.begin());
+    if (!added) {
+      // The place names keys of the file as they stand: one line whatever they hold.
+      problems_.push_back(log::oneLine("the key " + wording::quote(key) +
+                                       " appears twice in the object at " + place() +
+                                       "; keep one"));
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    error = detail::jsonProblem(text_, e);
+    return false;
+  }
+
+ private:
+  struct Level {
+    Json* container = nullptr;
+    std::size_t member = 0;  // objects: the member being read
+  };
+
+  // Where the value goes: the document, the end of the array being read, or the object's member.
+  Json& slot() {
+    if (levels_.empty()) return document;
+    Level& level = levels_.back();
+    if (level.container->is_array()) {
+      Json::array_t& elements = level.container->get_ref<Json::array_t&>();
+      elements.emplace_back();
+      return elements.back();
+    }
+    return level.container->get_ref<Json::object_t&>().begin()[level.member].second;
+  }
+
+  template <class V>
+  bool put(V&& value) {
+    slot() = Json(std::forward<V>(value));
+    return true;
+  }
+
+  bool open(Json::value_t kind) {
+    Json& container = slot();
+    container = Json(kind);
+    levels_.push_back(Level{&container, 0});
+    return true;
+  }
+
+  bool close() {
+    levels_.pop_back();
+    return true;
+  }
+
+  // The path of the object being read, from the document down: "/objects/0/name", "/" for the
+  // document itself.
+  std::string place() const {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
+      const Json& c = *levels_[i].container;
+      out += "/" + (c.is_array() ? std::to_string(c.size() - 1)
+                                 : c.get_ref<const Json::object_t&>().begin()[levels_[i].member].first);
+    }
+    return out.empty() ? "/" : out;
+  }
+
+  std::string_view text_;
+  std::vector<std::string>& problems_;
+  std::vector<Level> levels_;
+};
 
 std::string scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -103,48 +184,12 @@ void print(const Json& j, int depth, std::size_t column, std::size_t width, std:
 }  // namespace
 
 std::optional<Json> parseJsonText(const std::string& text, std::vector<std::string>& problems) {
-  std::vector<Frame> frames;
-  auto ended = [&] {
-    if (!frames.empty() && !frames.back().object) ++frames.back().count;
-  };
-  Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        frames.push_back(Frame{true, {}, {}, 0});
-        break;
-      case Json::parse_event_t::array_start:
-        frames.push_back(Frame{false, {}, {}, 0});
-        break;
-      case Json::parse_event_t::key: {
-        Frame& f = frames.back();
-        const std::string key = parsed.get<std::string>();
-        for (const std::string& seen : f.keys)
-          if (seen == key) {
-            // The place names keys of the file as they stand: one line whatever they hold.
-            problems.push_back(log::oneLine("the key " + wording::quote(key) +
-                                            " appears twice in the object at " + pointer(frames) +
-                                            "; keep one"));
-            break;
-          }
-        f.keys.push_back(key);
-        f.key = key;
-        break;
-      }
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        frames.pop_back();
-        ended();
-        break;
-      case Json::parse_event_t::value:
-        ended();
-        break;
-    }
-    return true;
-  };
-  std::string error;
-  std::optional<Json> document = parseJson<Json>(text, error, callback);
-  if (!document) problems.push_back(log::oneLine("not valid JSON: " + error));
-  return document;
+  DocumentBuilder builder(text, problems);
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+    problems.push_back(log::oneLine("not valid JSON: " + builder.error));
+    return std::nullopt;
+  }
+  return std::move(builder.document);
 }
 
 std::string jsonText(const Json& json, std::size_t width) {

@@ -83,7 +83,12 @@ void World::listTrigger(Body& b) {
     std::erase(triggers, c);
 }
 
-World::World() { probe.setCollisionShape(&probeShape); }
+World::World() {
+  probe.setCollisionShape(&probeShape);
+  // Nothing asks the broadphase for its pairs (the mask of 0 keeps it from tracking any), so a
+  // proxy that is made or moves need not walk the trees looking for them.
+  broadphase.m_deferedcollide = true;
+}
 
 World::~World() {
   for (Collider* c : colliders) {

@@ -176,14 +176,19 @@ Registry& Registry::instance() {
 }
 
 Type& Registry::typeFor(std::type_index id) {
+  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end()) return *quick->second;
   auto it = byId_.find(id);
   if (it != byId_.end()) return *it->second;
   types_.push_back(std::make_unique<Type>(id));
   byId_.emplace(id, types_.back().get());
+  byNameAddress_.emplace(id.name(), types_.back().get());
   return *types_.back();
 }
 
 const Type* Registry::find(std::type_index id) const {
+  // By the address of the type's name first: one per type within the program, and hashed as a
+  // number, where the type index hashes the whole name.
+  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end()) return quick->second;
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
 }

@@ -316,6 +316,9 @@ class Registry {
   Registry() = default;
   std::vector<std::unique_ptr<Type>> types_;
   std::unordered_map<std::type_index, Type*> byId_;
+  // The same types by the address of their std::type_info name (a copy of a type's type_info in
+  // a shared library has its own address, and is found by byId_).
+  std::unordered_map<const char*, Type*> byNameAddress_;
 };
 
 // The candidate closest to `name` by edit distance (ignoring case), for "did you mean" hints;

@@ -194,9 +194,19 @@ const Type* Registry::find(std::type_index id) const {
 }
 
 const Type* Registry::findByName(const std::string& name) const {
+  auto it = byRegisteredName_.find(name);
+  return it == byRegisteredName_.end() ? nullptr : it->second;
+}
+
+void Registry::indexName(const std::string& name) {
+  // The first registered type of that name in the order the types were made, as a walk of the
+  // types would find it.
   for (auto& t : types_)
-    if (t->registered_ && t->name_ == name) return t.get();
-  return nullptr;
+    if (t->registered_ && t->name_ == name) {
+      byRegisteredName_[name] = t.get();
+      return;
+    }
+  byRegisteredName_.erase(name);
 }
 
 std::vector<const Type*> Registry::types() const {
@@ -215,8 +225,15 @@ std::vector<const Type*> Registry::ownTypes() const {
 }
 
 void Registry::named(Type& type, const std::string& name) {
+  const bool renamed = type.registered_ && type.name_ != name;
+  const std::string previous = renamed ? type.name_ : std::string();
   type.name_ = name;
   type.registered_ = true;
+  // A name taken by one type is the usual case; a second type of the same name, or a type that
+  // changes its name, looks the names up again.
+  if (renamed) indexName(previous);
+  if (auto [entry, added] = byRegisteredName_.emplace(name, &type); !added && entry->second != &type)
+    indexName(name);
   // Arrays, lists and maps take their names from their element types when first used, which
   // may be before those are registered (static initialisation runs in link order). Rename them
   // now, repeating until nested ones ("T[][]") settle.

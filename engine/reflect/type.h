@@ -319,6 +319,10 @@ class Registry {
   // The same types by the address of their std::type_info name (a copy of a type's type_info in
   // a shared library has its own address, and is found by byId_).
   std::unordered_map<const char*, Type*> byNameAddress_;
+  // Registered types by their registered name.
+  std::unordered_map<std::string, Type*> byRegisteredName_;
+
+  void indexName(const std::string& name);  // finds the type that answers to `name` again
 };
 
 // The candidate closest to `name` by edit distance (ignoring case), for "did you mean" hints;

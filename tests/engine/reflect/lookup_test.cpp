@@ -93,4 +93,26 @@ TEST(ReflectNames, CollectionsOfTypesRegisteredLaterTakeTheirNames) {
   EXPECT_EQ(earlyMap.name(), "Dictionary<string,LateRecord>");
 }
 
+struct TwinFirst {};
+struct TwinSecond {};
+
+TEST(ReflectNames, ANameFindsTheFirstTypeMadeThatTakesItAndARenamedTypeGivesItsNameBack) {
+  Registry& registry = Registry::instance();
+  const Type& first = typeOf<TwinFirst>();  // made before the second
+  const Type& second = typeOf<TwinSecond>();
+  EXPECT_EQ(registry.findByName("ReflectTwin"), nullptr);
+  Class<TwinSecond>("ReflectTwin");
+  EXPECT_EQ(registry.findByName("ReflectTwin"), &second);
+  Class<TwinFirst>("ReflectTwin");
+  EXPECT_EQ(registry.findByName("ReflectTwin"), &first);
+  Class<TwinFirst>("ReflectTwinRenamed");
+  EXPECT_EQ(registry.findByName("ReflectTwin"), &second);
+  EXPECT_EQ(registry.findByName("ReflectTwinRenamed"), &first);
+  Class<TwinSecond>("ReflectTwinAlone");
+  EXPECT_EQ(registry.findByName("ReflectTwin"), nullptr);
+  // Collections take names but are not registered under them.
+  EXPECT_EQ(registry.findByName("LateRecord"), &typeOf<LateRecord>());
+  EXPECT_EQ(registry.findByName("LateRecord[]"), nullptr);
+}
+
 }  // namespace

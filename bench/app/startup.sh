@@ -4,17 +4,23 @@
 #   - a headless run of an empty scene, launch to exit after its first frame;
 #   - a headless run of a 300-object scene (each a box with a mesh renderer and a box collider),
 #     launch to exit after its first frame (exit includes tearing the scene down);
+#   - launch to the end of the first frame of both headless runs, from the first_frame tool
+#     (bench/app/first_frame.cpp), which reads the run's log through a named pipe;
 #   - the peak memory (maximum resident set) of the empty headless run;
 #   - with perf, the CPU time of both headless runs.
 # Times are hyperfine's medians over many runs (a loaded machine makes the mean wander).
 #
 #   bench/app/startup.sh [path/to/lamplight]     (default: build/default/app/lamplight)
 #
+# The first_frame tool is looked for beside the benchmarks of the same build
+# (build/default/bench/app/first_frame; FIRST_FRAME=path names another).
+#
 # Needs hyperfine (apt-get install hyperfine) and GNU time (/usr/bin/time).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 exe="${1:-$here/build/default/app/lamplight}"
+first_frame="${FIRST_FRAME:-$(dirname "$exe")/../bench/app/first_frame}"
 runs="${RUNS:-300}"
 [[ -x "$exe" ]] || { echo "no executable at $exe (build first)" >&2; exit 2; }
 command -v hyperfine >/dev/null || { echo "hyperfine is missing: apt-get install hyperfine" >&2; exit 2; }
@@ -54,6 +60,15 @@ for r in json.load(open(sys.argv[1]))["results"]:
     print(f'{r["command"]:>12}: median {r["median"] * 1000:.2f} ms (min {r["min"] * 1000:.2f}, '
           f'mean {r["mean"] * 1000:.2f} ± {r["stddev"] * 1000:.2f}, {len(r["times"])} runs)')
 PY
+
+if [[ -x "$first_frame" ]]; then
+  for scene in bench_empty bench_300; do
+    printf '%12s: ' "$scene"
+    "$first_frame" "$runs" $(run $scene)
+  done
+else
+  echo "  (no first_frame tool at $first_frame: build the benchmarks for launch to the first frame)"
+fi
 
 peaks=()
 for ((i = 0; i < 9; ++i)); do

@@ -15,8 +15,11 @@
 namespace {
 
 struct EmptySource : engine::SceneSource {
-  bool buildScene(engine::Engine&, const std::string&, engine::Scene&, std::string&) override { return true; }
-  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
+  bool buildScene(engine::Engine&, const std::string&, engine::Scene&, std::string&) override {
+    return true;
+  }
+  engine::SceneObject* buildTemplate(engine::Engine&, const std::string&, engine::Scene&,
+                                     std::string&) override {
     return nullptr;
   }
 };

@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_destroy(&actions);
   std::filesystem::remove(pipePath);
   if (!ok) return 1;
-  std::printf("launch to the end of the first frame: median %.2f ms; launch to exit: median %.2f ms (%d runs)\n",
-              median(toFrameEnd), median(toExit), runs);
+  std::printf(
+      "launch to the end of the first frame: median %.2f ms; launch to exit: median %.2f ms (%d "
+      "runs)\n",
+      median(toFrameEnd), median(toExit), runs);
   return 0;
 }

@@ -171,25 +171,27 @@ SceneObject* SceneBuilder::buildTemplate(const Json& document, Transform* parent
 SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
                                        const std::string& parentPath, std::size_t index) {
   const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
-  const std::string unnamed = prefix + "#" + std::to_string(index);
+  // What an object without a usable name goes by.
+  auto unnamed = [&] { return prefix + "#" + std::to_string(index); };
   if (!json.is_object()) {
-    report({unnamed, ""}, "", "expected an object description, got " + describeJson(json));
+    report({unnamed(), ""}, "", "expected an object description, got " + describeJson(json));
     return nullptr;
   }
   if (json.contains("template")) return placeTemplate(json, parent, parentPath, index);
   std::string name;
-  if (!json.contains("name")) {
-    report({unnamed, ""}, "", "an object needs a \"name\"");
-  } else if (!json["name"].is_string() || json["name"].get<std::string>().empty()) {
-    report({unnamed, ""}, "name",
-           "expected a name that is not empty, got " + describeJson(json["name"]));
-  } else if (json["name"].get<std::string>().find('/') != std::string::npos) {
-    report({prefix + json["name"].get<std::string>(), ""}, "name",
+  const auto nameKey = json.find("name");
+  if (nameKey == json.end()) {
+    report({unnamed(), ""}, "", "an object needs a \"name\"");
+  } else if (!nameKey->is_string() || nameKey->get_ref<const std::string&>().empty()) {
+    report({unnamed(), ""}, "name",
+           "expected a name that is not empty, got " + describeJson(*nameKey));
+  } else if (nameKey->get_ref<const std::string&>().find('/') != std::string::npos) {
+    report({prefix + nameKey->get_ref<const std::string&>(), ""}, "name",
            "a name cannot hold \"/\": it separates the names of a path");
   } else {
-    name = json["name"].get<std::string>();
+    name = nameKey->get_ref<const std::string&>();
   }
-  const std::string path = name.empty() ? unnamed : prefix + name;
+  const std::string path = name.empty() ? unnamed() : prefix + name;
   SceneObject& object = scene_.createObject(name, parent);
   if (!name.empty()) {
     auto& same = byPath_[path];
@@ -407,7 +409,8 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
                "expected an array of components to add, got " + describeJson(value));
         continue;
       }
-      for (std::size_t i = 0; i < value.size(); ++i) buildComponent(target, targetPath, value[i], i);
+      for (std::size_t i = 0; i < value.size(); ++i)
+        buildComponent(target, targetPath, value[i], i);
     } else if (isObjectKey(key)) {
       objectKey(target, objectPlace, key, value);
     } else {
@@ -475,10 +478,14 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
                              const Json& value) {
   Listener listener(*this, place);
   const Value transform = Value::ref(&object.transform());
-  auto transformProperty = [&](const char* property) {
-    readInto(Slot{transform, &reflect::typeOf<Transform>().instanceMember(property), 0}, value,
-             listener, key);
+  auto transformProperty = [&](const reflect::Member& property) {
+    readInto(Slot{transform, &property, 0}, value, listener, key);
   };
+  // Looked up once: members live as long as the program.
+  static const reflect::Member& localPosition =
+      reflect::typeOf<Transform>().instanceMember("localPosition");
+  static const reflect::Member& localScale =
+      reflect::typeOf<Transform>().instanceMember("localScale");
   if (key == "tag") {
     if (!value.is_string() || value.get<std::string>().empty())
       return report(place, key, "expected a tag name, got " + describeJson(value));
@@ -509,9 +516,9 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
       return report(place, key, "expected true or false, got " + describeJson(value));
     object.setActive(value.get<bool>());
   } else if (key == "position") {
-    transformProperty("localPosition");
+    transformProperty(localPosition);
   } else if (key == "scale") {
-    transformProperty("localScale");
+    transformProperty(localScale);
   } else if (key == "rotation") {
     rotation(object, place, value);
   } else {

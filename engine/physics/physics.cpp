@@ -48,7 +48,9 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 // ---- the collision world ---------------------------------------------------------------------
 
-LayerMask layerBit(const btCollisionObject* o) { return Layers::mask(colliderOf(o)->object().layer()); }
+LayerMask layerBit(const btCollisionObject* o) {
+  return Layers::mask(colliderOf(o)->object().layer());
+}
 
 btDefaultCollisionConstructionInfo smallPools() {
   btDefaultCollisionConstructionInfo info;
@@ -77,7 +79,9 @@ void World::listTrigger(Body& b) {
   Collider* c = &b.owner;
   if (want)
     triggers.insert(std::upper_bound(triggers.begin(), triggers.end(), c,
-                                     [](const Collider* x, const Collider* y) { return x->creationIndex() < y->creationIndex(); }),
+                                     [](const Collider* x, const Collider* y) {
+                                       return x->creationIndex() < y->creationIndex();
+                                     }),
                     c);
   else
     std::erase(triggers, c);
@@ -105,7 +109,8 @@ bool World::place(Collider& c) {
   const Collider::ShapeKey key = c.shapeKey();
   b.stale = false;
   if (!b.shape || key != b.key || scale != b.scale) {
-    // Bullet keeps shape facts in the broadphase proxy: a new shape goes in by removal and re-adding.
+    // Bullet keeps shape facts in the broadphase proxy: a new shape goes in by removal and
+    // re-adding.
     const bool listed = b.object.getBroadphaseHandle() != nullptr;
     if (listed) world.removeCollisionObject(&b.object);
     b.key = key;
@@ -204,8 +209,8 @@ void Physics::syncIfStale() {
   if (world_->syncedFrame != engine_.time().frame || world_->treeDirty) sync();
 }
 
-std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           LayerMask mask) {
+std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, LayerMask mask) {
   const float length = glm::length(direction);
   if (!(length > 0) || !(maxDistance > 0) || mask == 0) return std::nullopt;
   syncIfStale();
@@ -234,7 +239,8 @@ bool Physics::checkSphere(const glm::vec3& centre, float radius, LayerMask mask)
   return cb.any;
 }
 
-std::vector<Collider*> Physics::overlapSphere(const glm::vec3& centre, float radius, LayerMask mask) {
+std::vector<Collider*> Physics::overlapSphere(const glm::vec3& centre, float radius,
+                                              LayerMask mask) {
   std::vector<Collider*> out;
   if (!(radius > 0) || mask == 0) return out;
   syncIfStale();
@@ -245,7 +251,8 @@ std::vector<Collider*> Physics::overlapSphere(const glm::vec3& centre, float rad
   OverlapCallback cb(&w.probe, mask, false, false, &found);
   w.world.contactTest(&w.probe, cb);
   for (const btCollisionObject* o : found) out.push_back(colliderOf(o));
-  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->creationIndex() < b->creationIndex(); });
+  std::sort(out.begin(), out.end(),
+            [](Collider* a, Collider* b) { return a->creationIndex() < b->creationIndex(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
@@ -293,13 +300,15 @@ void Physics::step() {
       if (!seen.back().touching) continue;
       Collider* a = c->creationIndex() < other->creationIndex() ? c : other;
       Collider* b = a == c ? other : c;
-      now.push_back({Handle<Collider>(a), Handle<Collider>(b), a->creationIndex(), b->creationIndex()});
+      now.push_back(
+          {Handle<Collider>(a), Handle<Collider>(b), a->creationIndex(), b->creationIndex()});
     }
     body.seen.swap(seen);
   }
   ++w.generation;
   std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end(), [](const Pair& x, const Pair& y) { return !(x < y) && !(y < x); }),
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const Pair& x, const Pair& y) { return !(x < y) && !(y < x); }),
             now.end());
 
   // Compare with the pairs of the last frame; silent pairs of inactive objects stay.

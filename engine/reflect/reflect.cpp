@@ -16,7 +16,8 @@ MemberNotFound::MemberNotFound(const std::string& typeName, const std::string& m
 // ---- Member ----------------------------------------------------------------------------------
 
 Value Member::read(const Value& object) const {
-  if (!getter_) throw Error("member " + toString() + " of " + declaring_->name() + " cannot be read");
+  if (!getter_)
+    throw Error("member " + toString() + " of " + declaring_->name() + " cannot be read");
   return getter_(object);
 }
 
@@ -27,7 +28,8 @@ void Member::write(const Value& object, const Value& value) const {
 }
 
 Value Member::call(const Value& object, const Value* argument) const {
-  if (!invoker_) throw Error("member " + toString() + " of " + declaring_->name() + " is not a method");
+  if (!invoker_)
+    throw Error("member " + toString() + " of " + declaring_->name() + " is not a method");
   return invoker_(object, argument);
 }
 
@@ -176,7 +178,8 @@ Registry& Registry::instance() {
 }
 
 Type& Registry::typeFor(std::type_index id) {
-  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end()) return *quick->second;
+  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end())
+    return *quick->second;
   auto it = byId_.find(id);
   if (it != byId_.end()) return *it->second;
   types_.push_back(std::make_unique<Type>(id));
@@ -188,7 +191,8 @@ Type& Registry::typeFor(std::type_index id) {
 const Type* Registry::find(std::type_index id) const {
   // By the address of the type's name first: one per type within the program, and hashed as a
   // number, where the type index hashes the whole name.
-  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end()) return quick->second;
+  if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end())
+    return quick->second;
   auto it = byId_.find(id);
   return it == byId_.end() ? nullptr : it->second;
 }
@@ -232,7 +236,8 @@ void Registry::named(Type& type, const std::string& name) {
   // A name taken by one type is the usual case; a second type of the same name, or a type that
   // changes its name, looks the names up again.
   if (renamed) indexName(previous);
-  if (auto [entry, added] = byRegisteredName_.emplace(name, &type); !added && entry->second != &type)
+  if (auto [entry, added] = byRegisteredName_.emplace(name, &type);
+      !added && entry->second != &type)
     indexName(name);
   // Arrays, lists and maps take their names from their element types when first used, which
   // may be before those are registered (static initialisation runs in link order). Rename them
@@ -347,9 +352,10 @@ void TypeTraits<int>::write(int& f, const Value& v) {
   auto n = v.type() && v.type()->kind() == TypeKind::Int ? v.toInt() : std::nullopt;
   if (!n) {
     // A whole number written as a float (scene data, JSON) converts when it is exact.
-    auto d = v.type() && (v.type()->kind() == TypeKind::Float || v.type()->kind() == TypeKind::Double)
-                 ? v.toDouble()
-                 : std::nullopt;
+    auto d =
+        v.type() && (v.type()->kind() == TypeKind::Float || v.type()->kind() == TypeKind::Double)
+            ? v.toDouble()
+            : std::nullopt;
     if (!d || *d != std::floor(*d)) detail::conversionError(v, type());
     // Compared as a double first: a cast of a double out of the range of the integer is undefined.
     if (!(*d >= std::numeric_limits<int>::min() && *d <= std::numeric_limits<int>::max()))
@@ -398,8 +404,9 @@ void TypeTraits<std::optional<std::string>>::write(std::optional<std::string>& f
 }
 
 void detail::conversionError(const Value& from, const Type& to) {
-  throw Error("cannot convert " + (from.missing() ? std::string("a missing value") : from.type()->name()) +
-              " to " + to.name());
+  throw Error("cannot convert " +
+              (from.missing() ? std::string("a missing value") : from.type()->name()) + " to " +
+              to.name());
 }
 
 // ---- Value -----------------------------------------------------------------------------------
@@ -459,7 +466,8 @@ std::optional<bool> Value::toBool() const {
 
 std::optional<long long> Value::toInt() const {
   if (!type_) return std::nullopt;
-  if (type_->kind() == TypeKind::Int || type_->kind() == TypeKind::Enum) return std::get<long long>(data_);
+  if (type_->kind() == TypeKind::Int || type_->kind() == TypeKind::Enum)
+    return std::get<long long>(data_);
   return std::nullopt;
 }
 

@@ -63,12 +63,12 @@ enum class TypeKind {
   Double,
   Text,
   Enum,
-  Any,         // the untyped object: a field of type Value holds anything
-  ValueType,   // copied when boxed (vectors, colours, small records)
-  Class,       // referenced when boxed (components, scene objects, records held in place)
-  Array,       // std::vector<T>: element type
-  List,        // reflect::List<T>: generic, first type argument T
-  Map,         // std::map<K, V>: generic, type arguments K and V
+  Any,        // the untyped object: a field of type Value holds anything
+  ValueType,  // copied when boxed (vectors, colours, small records)
+  Class,      // referenced when boxed (components, scene objects, records held in place)
+  Array,      // std::vector<T>: element type
+  List,       // reflect::List<T>: generic, first type argument T
+  Map,        // std::map<K, V>: generic, type arguments K and V
 };
 
 enum class MemberKind { Field, Property, Method, Event, NestedType };
@@ -114,7 +114,7 @@ std::vector<const Member*> unfilledRequired(const Value& object);
 // How a collection type is walked and changed. The object pointer is the collection itself.
 struct CollectionOps {
   std::function<std::size_t(const void*)> size;
-  std::function<Value(void*, std::size_t)> get;               // element i (references class elements)
+  std::function<Value(void*, std::size_t)> get;  // element i (references class elements)
   std::function<void(void*, std::size_t, const Value&)> set;  // throws Error on a wrong value
   std::function<void(void*, std::size_t)> resize;             // arrays and lists only
 };
@@ -302,7 +302,7 @@ class Registry {
  public:
   static Registry& instance();
 
-  Type& typeFor(std::type_index id);        // creates an empty entry on first use
+  Type& typeFor(std::type_index id);  // creates an empty entry on first use
   const Type* find(std::type_index id) const;
   const Type* findByName(const std::string& name) const;
   // Registered types, ordered by name (a stable order whatever the link order).

@@ -1,7 +1,9 @@
 // Scene and template files come from whoever makes the game's content, so any bytes must build
 // without harm into a scene that never goes live, with every type of the game registered: a
-// document or a list of problems, each one line that names the file. Nothing may escape the
+// document or a list of problems, each one line that names the file. The quick JSON reader must
+// read every text it takes as the library's parser does. Nothing may escape the
 // build as an exception: a scene load would report it without saying where.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +65,40 @@ void build(const engine::data::Json& document, bool scene) {
   checkProblems(builder.problems(), file);
 }
 
+// Equal values of equal kinds all the way down (Json's == takes 1 and 1.0 for the same).
+bool same(const engine::data::Json& a, const engine::data::Json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !same(i.value(), j.value())) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!same(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_number_float())
+    return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+  return a == b;
+}
+
+// The quick reader must read whatever it takes as the library's parser does.
+void compareReaders(const std::string& text) {
+  std::vector<std::string> quickProblems, libraryProblems;
+  const auto quick = engine::data::detail::parseJsonTextQuickly(text, quickProblems);
+  if (!quick) {
+    if (!quickProblems.empty()) broken("the quick reader gave up with problems:", quickProblems[0]);
+    return;
+  }
+  const auto library = engine::data::detail::parseJsonTextByLibrary(text, libraryProblems);
+  if (!library) broken("the quick reader took a text the library refuses:", libraryProblems.back());
+  if (!same(*quick, *library)) broken("the two readers read different documents:", quick->dump());
+  if (quickProblems != libraryProblems) broken("the two readers found different problems");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -71,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> syntax;
   std::optional<engine::data::Json> document;
   try {
+    compareReaders(text);
     document = engine::data::parseJsonText(text, syntax);
   } catch (const std::exception& e) {
     broken("an exception escaped the JSON reader:", e.what());

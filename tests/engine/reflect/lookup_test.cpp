@@ -12,8 +12,8 @@ using namespace engine::reflect;
 
 struct LookupBase {
   int shared = 0;
-  int hidden = 0;    // private to the base
-  int guarded = 0;   // protected
+  int hidden = 0;   // private to the base
+  int guarded = 0;  // protected
   static int baseStatic;
   void act() {}
 };
@@ -68,13 +68,13 @@ TEST(ReflectLookup, FollowsTheInstanceAndStaticRules) {
   };
   const std::vector<Case> cases = {
       {"shared", false, {"LookupDerived.string shared", "LookupBase.int shared"}},  // nearest first
-      {"hidden", false, {}},                                     // private to the base
-      {"guarded", false, {"LookupBase.int guarded"}},            // protected is inherited
-      {"act", false, {"LookupBase.void act()"}},                 // methods count
-      {"Shared", false, {}},                                     // case-sensitive
-      {"counter", false, {}},                                    // statics are not instance members
-      {"counter", true, {"LookupDerived.int counter"}},          // private statics are found
-      {"baseStatic", true, {}},                                  // base statics are not
+      {"hidden", false, {}},                             // private to the base
+      {"guarded", false, {"LookupBase.int guarded"}},    // protected is inherited
+      {"act", false, {"LookupBase.void act()"}},         // methods count
+      {"Shared", false, {}},                             // case-sensitive
+      {"counter", false, {}},                            // statics are not instance members
+      {"counter", true, {"LookupDerived.int counter"}},  // private statics are found
+      {"baseStatic", true, {}},                          // base statics are not
       {"twin", true, {"LookupDerived.int twin", "LookupDerived.event twin"}},  // every kind
       {"shared", true, {}},
   };
@@ -83,7 +83,8 @@ TEST(ReflectLookup, FollowsTheInstanceAndStaticRules) {
     const auto found = c.isStatic ? derived.staticLookup(c.name) : derived.instanceLookup(c.name);
     EXPECT_EQ(describe(found), c.found) << c.name << (c.isStatic ? " (static)" : "");
   }
-  EXPECT_EQ(describe(typeOf<LookupBase>().instanceLookup("hidden")), std::vector<std::string>{"LookupBase.int hidden"});
+  EXPECT_EQ(describe(typeOf<LookupBase>().instanceLookup("hidden")),
+            std::vector<std::string>{"LookupBase.int hidden"});
 }
 
 TEST(ReflectNames, CollectionsOfTypesRegisteredLaterTakeTheirNames) {

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/core/json_quick.h"
 
 namespace engine {
 
@@ -25,6 +28,12 @@ template <class J = nlohmann::json>
 std::optional<J> parseJson(std::string_view text, std::string& error,
                            const typename J::parser_callback_t& callback = nullptr) {
   error.clear();
+  if (!callback) {
+    // Most files are read by the quick reader; what it leaves goes to the library's parser.
+    detail::PlainJsonDocument<J> built;
+    if (detail::QuickJsonReader<J, detail::PlainJsonDocument<J>>(text, built).read())
+      return std::move(built.document);
+  }
   try {
     return J::parse(text.begin(), text.end(), callback);
   } catch (const nlohmann::json::exception& e) {

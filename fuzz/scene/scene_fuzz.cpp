@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_quick.h"
 #include "engine/core/log.h"
 #include "engine/data/json_file.h"
 #include "engine/data/scene_builder.h"
@@ -65,26 +66,6 @@ void build(const engine::data::Json& document, bool scene) {
   checkProblems(builder.problems(), file);
 }
 
-// Equal values of equal kinds all the way down (Json's == takes 1 and 1.0 for the same).
-bool same(const engine::data::Json& a, const engine::data::Json& b) {
-  if (a.type() != b.type()) return false;
-  if (a.is_object()) {
-    if (a.size() != b.size()) return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-      if (i.key() != j.key() || !same(i.value(), j.value())) return false;
-    return true;
-  }
-  if (a.is_array()) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!same(a[i], b[i])) return false;
-    return true;
-  }
-  if (a.is_number_float())
-    return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
-  return a == b;
-}
-
 // The quick reader must read whatever it takes as the library's parser does.
 void compareReaders(const std::string& text) {
   std::vector<std::string> quickProblems, libraryProblems;
@@ -95,7 +76,8 @@ void compareReaders(const std::string& text) {
   }
   const auto library = engine::data::detail::parseJsonTextByLibrary(text, libraryProblems);
   if (!library) broken("the quick reader took a text the library refuses:", libraryProblems.back());
-  if (!same(*quick, *library)) broken("the two readers read different documents:", quick->dump());
+  if (!engine::detail::identicalJson(*quick, *library))
+    broken("the two readers read different documents:", quick->dump());
   if (quickProblems != libraryProblems) broken("the two readers found different problems");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json_quick.h"
 #include "engine/data/json_file.h"
 
 namespace {
@@ -13,26 +14,6 @@ using engine::data::Json;
 using engine::data::parseJsonText;
 using engine::data::detail::parseJsonTextByLibrary;
 using engine::data::detail::parseJsonTextQuickly;
-
-// Equal values of equal kinds all the way down (Json's == takes 1 and 1.0 for the same).
-bool same(const Json& a, const Json& b) {
-  if (a.type() != b.type()) return false;
-  if (a.is_object()) {
-    if (a.size() != b.size()) return false;
-    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
-      if (i.key() != j.key() || !same(i.value(), j.value())) return false;
-    return true;
-  }
-  if (a.is_array()) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (!same(a[i], b[i])) return false;
-    return true;
-  }
-  if (a.is_number_float())
-    return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
-  return a == b;
-}
 
 // What the quick reader takes (true) and where it leaves the text to the library (false).
 struct Case {
@@ -123,9 +104,9 @@ TEST(JsonReadText, TheQuickReaderAgreesWithTheLibraryWhereverItReadsAText) {
       continue;
     }
     ASSERT_TRUE(library) << c.text;
-    EXPECT_TRUE(same(*quick, *library)) << c.text << "\n"
-                                        << quick->dump() << "\n"
-                                        << library->dump();
+    EXPECT_TRUE(engine::detail::identicalJson(*quick, *library)) << c.text << "\n"
+                                                                 << quick->dump() << "\n"
+                                                                 << library->dump();
     EXPECT_EQ(quickProblems, libraryProblems) << c.text;
   }
 }

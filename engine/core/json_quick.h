@@ -1,0 +1,334 @@
+// A quick reader of JSON text for the engine's JSON files (engine/core/json_text.h and
+// engine/data/json_file.h use it), and a plain document builder for it.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine::detail {
+
+// The length of the UTF-8 sequence at `p` (before `end`) if it is a well-formed one of more than
+// one byte (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF), else 0.
+inline std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end) {
+  auto follows = [&](std::size_t i, unsigned char low, unsigned char high) {
+    return p + i < end && p[i] >= low && p[i] <= high;
+  };
+  const unsigned char c = p[0];
+  if (c >= 0xC2 && c <= 0xDF) return follows(1, 0x80, 0xBF) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = c == 0xED ? 0x9F : 0xBF;
+    return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
+    return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+// A reader of JSON text that hands what it reads to a SAX handler (as nlohmann's sax_parse calls
+// one) in the order the library's parser would, a few times faster than that parser. It takes only
+// what it can read exactly as the library does; at anything else (a syntax error, a \u escape, a
+// number that is no 64-bit integer or finite double) read() gives false and the caller hands the
+// text to the library's parser, for its reading and its messages. J is the document type whose
+// numbers and strings the handler takes.
+template <class J, class Handler>
+class QuickJsonReader {
+ public:
+  QuickJsonReader(std::string_view text, Handler& handler)
+      : p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
+
+  bool read() {
+    // The library skips a byte order mark.
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
+    std::vector<char> open;  // '{' or '[' of each container being read, outermost first
+    for (;;) {
+      // A value is due.
+      space();
+      if (p_ == end_) return false;
+      switch (*p_) {
+        case '{':
+          ++p_;
+          handler_.start_object(static_cast<std::size_t>(-1));
+          space();
+          if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            handler_.end_object();
+            break;
+          }
+          open.push_back('{');
+          if (!key()) return false;
+          continue;
+        case '[':
+          ++p_;
+          handler_.start_array(static_cast<std::size_t>(-1));
+          space();
+          if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            handler_.end_array();
+            break;
+          }
+          open.push_back('[');
+          continue;
+        case '"':
+          if (!string()) return false;
+          handler_.string(text_);
+          break;
+        case 't':
+          if (!literal("true")) return false;
+          handler_.boolean(true);
+          break;
+        case 'f':
+          if (!literal("false")) return false;
+          handler_.boolean(false);
+          break;
+        case 'n':
+          if (!literal("null")) return false;
+          handler_.null();
+          break;
+        default:
+          if (!number()) return false;
+      }
+      // A value ended: a comma and the next one, or the end of its container (and perhaps of
+      // those around it), or the end of the text after the document's own value.
+      for (;;) {
+        space();
+        if (open.empty()) return p_ == end_;
+        if (p_ == end_) return false;
+        const bool object = open.back() == '{';
+        if (*p_ == ',') {
+          ++p_;
+          if (object && !key()) return false;
+          break;
+        }
+        if (*p_ != (object ? '}' : ']')) return false;
+        ++p_;
+        object ? handler_.end_object() : handler_.end_array();
+        open.pop_back();
+      }
+    }
+  }
+
+ private:
+  void space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
+        std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  // A member's key and its colon.
+  bool key() {
+    space();
+    if (p_ == end_ || *p_ != '"' || !string()) return false;
+    handler_.key(text_);
+    space();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    return true;
+  }
+
+  // The string at p_ (its opening quote) into text_.
+  bool string() {
+    ++p_;
+    text_.clear();
+    const char* run = p_;  // characters taken as they stand since the last escape
+    while (p_ < end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        text_.append(run, p_);
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p_),
+                                           reinterpret_cast<const unsigned char*>(end_));
+        if (n == 0) return false;
+        p_ += n;
+        continue;
+      }
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      text_.append(run, p_);
+      if (++p_ == end_) return false;
+      switch (*p_) {
+        case '"':
+          text_ += '"';
+          break;
+        case '\\':
+          text_ += '\\';
+          break;
+        case '/':
+          text_ += '/';
+          break;
+        case 'b':
+          text_ += '\b';
+          break;
+        case 'f':
+          text_ += '\f';
+          break;
+        case 'n':
+          text_ += '\n';
+          break;
+        case 'r':
+          text_ += '\r';
+          break;
+        case 't':
+          text_ += '\t';
+          break;
+        default:
+          return false;  // \u, and what is no escape
+      }
+      run = ++p_;
+    }
+    return false;
+  }
+
+  static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+  // A number as JSON writes it: whole numbers as 64-bit integers (unsigned unless negative),
+  // others as doubles.
+  bool number() {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') {
+      ++p_;
+    } else if (digit(*p_)) {
+      while (p_ < end_ && digit(*p_)) ++p_;
+    } else {
+      return false;
+    }
+    bool whole = true;
+    if (p_ < end_ && *p_ == '.') {
+      whole = false;
+      if (++p_ == end_ || !digit(*p_)) return false;
+      while (p_ < end_ && digit(*p_)) ++p_;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      whole = false;
+      if (++p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !digit(*p_)) return false;
+      while (p_ < end_ && digit(*p_)) ++p_;
+    }
+    if (whole && negative) {
+      typename J::number_integer_t v = 0;
+      if (auto [at, ec] = std::from_chars(start, p_, v); ec != std::errc() || at != p_)
+        return false;
+      handler_.number_integer(v);
+    } else if (whole) {
+      typename J::number_unsigned_t v = 0;
+      if (auto [at, ec] = std::from_chars(start, p_, v); ec != std::errc() || at != p_)
+        return false;
+      handler_.number_unsigned(v);
+    } else {
+      typename J::number_float_t v = 0;
+      if (auto [at, ec] = std::from_chars(start, p_, v);
+          ec != std::errc() || at != p_ || !std::isfinite(v))
+        return false;
+      handler_.number_float(v, text_);
+    }
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  Handler& handler_;
+  typename J::string_t text_;  // the string just read
+};
+
+// Builds the document a QuickJsonReader reads, as the library's own parser would build it (a key
+// that appears twice keeps its first place and takes the later value).
+template <class J>
+class PlainJsonDocument {
+ public:
+  J document;
+
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(typename J::number_integer_t v) { return put(v); }
+  bool number_unsigned(typename J::number_unsigned_t v) { return put(v); }
+  bool number_float(typename J::number_float_t v, const typename J::string_t&) { return put(v); }
+  bool string(typename J::string_t& v) { return put(std::move(v)); }
+  bool start_object(std::size_t) { return open(J::value_t::object); }
+  bool start_array(std::size_t) { return open(J::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool key(typename J::string_t& key) {
+    member_ = &levels_.back()->template get_ref<typename J::object_t&>()[key];
+    return true;
+  }
+
+ private:
+  J& slot() {
+    if (levels_.empty()) return document;
+    J& container = *levels_.back();
+    if (container.is_array()) {
+      auto& elements = container.template get_ref<typename J::array_t&>();
+      elements.emplace_back();
+      return elements.back();
+    }
+    return *member_;
+  }
+  template <class V>
+  bool put(V&& value) {
+    slot() = J(std::forward<V>(value));
+    return true;
+  }
+  bool open(typename J::value_t kind) {
+    J& container = slot();
+    container = J(kind);
+    levels_.push_back(&container);
+    return true;
+  }
+  bool close() {
+    levels_.pop_back();
+    return true;
+  }
+
+  std::vector<J*> levels_;  // the objects and arrays being read, outermost first
+  J* member_ = nullptr;     // the member of the innermost object whose value comes next
+};
+
+// Equal values of equal kinds all the way down, keys in the same order (J's own == takes 1 and
+// 1.0, or 0.0 and -0.0, for the same): what the quick reader and the library's parser must agree
+// on.
+template <class J>
+bool identicalJson(const J& a, const J& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+      if (i.key() != j.key() || !identicalJson(i.value(), j.value())) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!identicalJson(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_number_float()) {
+    const auto x = a.template get<typename J::number_float_t>();
+    const auto y = b.template get<typename J::number_float_t>();
+    return std::signbit(x) == std::signbit(y) && x == y;
+  }
+  return a == b;
+}
+
+}  // namespace engine::detail

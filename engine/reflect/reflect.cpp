@@ -177,6 +177,8 @@ Registry& Registry::instance() {
   return registry;
 }
 
+void Registry::composedMade(Type& type) { composed_.push_back(&type); }
+
 Type& Registry::typeFor(std::type_index id) {
   if (auto quick = byNameAddress_.find(id.name()); quick != byNameAddress_.end())
     return *quick->second;
@@ -258,8 +260,8 @@ void Registry::named(Type& type, const std::string& name) {
   };
   for (bool changed = true; changed;) {
     changed = false;
-    for (auto& t : types_) {
-      if (t->registered_ || !(t->isArray() || t->isGeneric())) continue;
+    for (Type* t : composed_) {
+      if (t->registered_) continue;
       std::string fresh = composed(*t);
       if (fresh != t->name_) {
         t->name_ = std::move(fresh);

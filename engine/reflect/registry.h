@@ -45,6 +45,7 @@ struct TypeAccess {
     type.kind_ = kind;
     type.name_ = name;
     type.module_ = "engine";
+    if (type.isArray() || type.isGeneric()) Registry::instance().composedMade(type);
   }
   static void setElement(Type& type, const Type* element, std::vector<const Type*> arguments,
                          std::unique_ptr<CollectionOps> ops) {
@@ -76,7 +77,9 @@ void TypeAccess::objectHooks(Type& type) {
   }
   type.destroy_ = [](void* p) { delete static_cast<T*>(p); };
   if constexpr (std::is_polymorphic_v<T>) {
-    type.dynamicId_ = [](const void* p) { return std::type_index(typeid(*static_cast<const T*>(p))); };
+    type.dynamicId_ = [](const void* p) {
+      return std::type_index(typeid(*static_cast<const T*>(p)));
+    };
     type.mostDerived_ = [](void* p) { return dynamic_cast<void*>(static_cast<T*>(p)); };
   }
   if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
@@ -98,7 +101,7 @@ template <class T, class>
 struct TypeTraits {
   static_assert(std::is_class_v<T>, "this type has no member-model description");
   static Type& type() {
-    static Type& t = [] () -> Type& {
+    static Type& t = []() -> Type& {
       Type& made = Registry::instance().typeFor(typeid(T));
       detail::configureObjectHooks<T>(made);
       return made;
@@ -181,7 +184,7 @@ struct TypeTraits<Value> {
 template <class E>
 struct TypeTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static Type& type() {
-    static Type& t = [] () -> Type& {
+    static Type& t = []() -> Type& {
       Type& made = Registry::instance().typeFor(typeid(E));
       detail::TypeAccess::setEnumKind(made);
       return made;
@@ -241,7 +244,7 @@ std::unique_ptr<CollectionOps> sequenceOps() {
 template <class E>
 struct TypeTraits<std::vector<E>> {
   static Type& type() {
-    static Type& t = [] () -> Type& {
+    static Type& t = []() -> Type& {
       Type& made = Registry::instance().typeFor(typeid(std::vector<E>));
       detail::configureObjectHooks<std::vector<E>>(made);
       const Type& element = typeOf<E>();
@@ -262,7 +265,7 @@ struct TypeTraits<std::vector<E>> {
 template <class E>
 struct TypeTraits<List<E>> {
   static Type& type() {
-    static Type& t = [] () -> Type& {
+    static Type& t = []() -> Type& {
       Type& made = Registry::instance().typeFor(typeid(List<E>));
       detail::configureObjectHooks<List<E>>(made);
       const Type& element = typeOf<E>();
@@ -285,7 +288,7 @@ template <class K, class V>
 struct TypeTraits<std::map<K, V>> {
   using M = std::map<K, V>;
   static Type& type() {
-    static Type& t = [] () -> Type& {
+    static Type& t = []() -> Type& {
       Type& made = Registry::instance().typeFor(typeid(M));
       detail::configureObjectHooks<M>(made);
       const Type& key = typeOf<K>();
@@ -502,12 +505,14 @@ class Class {
   template <class C, class R, class A>
   Class& property(const std::string& name, R (C::*getter)() const, void (C::*setter)(A),
                   Access access = Access::Public) {
-    static_assert(std::is_base_of_v<C, T>, "the getter and setter must be members of the class or a base");
+    static_assert(std::is_base_of_v<C, T>,
+                  "the getter and setter must be members of the class or a base");
     return addProperty(name, getter, setter, access);
   }
   // An overloaded getter with a setter that is a callable (or nullptr), or alone.
   template <class C, class R, class S>
-  Class& property(const std::string& name, R (C::*getter)() const, S setter, Access access = Access::Public) {
+  Class& property(const std::string& name, R (C::*getter)() const, S setter,
+                  Access access = Access::Public) {
     static_assert(std::is_base_of_v<C, T>, "the getter must be a member of the class or a base");
     return addProperty(name, getter, setter, access);
   }
@@ -552,7 +557,8 @@ class Class {
     return addMethod(name, fn, access);
   }
   template <class A, class C, class R>
-  Class& method(const std::string& name, R (C::*fn)(std::type_identity_t<A>), Access access = Access::Public) {
+  Class& method(const std::string& name, R (C::*fn)(std::type_identity_t<A>),
+                Access access = Access::Public) {
     static_assert(std::is_base_of_v<C, T>, "the method must be a member of the class or a base");
     return addMethod(name, fn, access);
   }
@@ -617,7 +623,8 @@ class Class {
     using Tr = detail::MethodTraits<M>;
     Member& m = add(name, MemberKind::Method, access, false);
     const Type* declaring = &type_;
-    if constexpr (!std::is_void_v<typename Tr::Result>) m.valueType_ = &typeOf<std::decay_t<typename Tr::Result>>();
+    if constexpr (!std::is_void_v<typename Tr::Result>)
+      m.valueType_ = &typeOf<std::decay_t<typename Tr::Result>>();
     if constexpr (std::is_void_v<typename Tr::Argument>) {
       m.invoker_ = [fn, declaring](const Value& obj, const Value*) -> Value {
         T* self = detail::self<T>(obj, *declaring);
@@ -648,7 +655,8 @@ class Class {
   Class& addStaticMethod(const std::string& name, M fn, Access access) {
     using Tr = detail::MethodTraits<M>;
     Member& m = add(name, MemberKind::Method, access, true);
-    if constexpr (!std::is_void_v<typename Tr::Result>) m.valueType_ = &typeOf<std::decay_t<typename Tr::Result>>();
+    if constexpr (!std::is_void_v<typename Tr::Result>)
+      m.valueType_ = &typeOf<std::decay_t<typename Tr::Result>>();
     if constexpr (std::is_void_v<typename Tr::Argument>) {
       m.invoker_ = [fn](const Value&, const Value*) -> Value {
         if constexpr (std::is_void_v<typename Tr::Result>) {

@@ -311,6 +311,7 @@ class Registry {
   std::vector<const Type*> ownTypes() const;
 
   void named(Type& type, const std::string& name);  // records a registered name
+  void composedMade(Type& type);                    // an array, list or map type was given its kind
 
  private:
   Registry() = default;
@@ -319,6 +320,8 @@ class Registry {
   // The same types by the address of their std::type_info name (a copy of a type's type_info in
   // a shared library has its own address, and is found by byId_).
   std::unordered_map<const char*, Type*> byNameAddress_;
+  // The arrays, lists and maps, which take their names from others (only they are renamed).
+  std::vector<Type*> composed_;
   // Registered types by their registered name.
   std::unordered_map<std::string, Type*> byRegisteredName_;
 

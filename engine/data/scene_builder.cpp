@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -11,6 +12,8 @@
 #include "engine/data/wording.h"
 
 namespace engine::data {
+
+using namespace std::string_view_literals;
 
 using reflect::Member;
 using reflect::Type;
@@ -33,8 +36,8 @@ const std::vector<std::string> overrideKeys = {"object",   "component", "enabled
                                                "rotation", "scale",     "components"};
 // Keys of an object that a placement or an override sets on an object of the instance.
 bool isObjectKey(const std::string& key) {
-  return key == "tag" || key == "layer" || key == "active" || key == "position" ||
-         key == "rotation" || key == "scale";
+  return key == "tag"sv || key == "layer"sv || key == "active"sv || key == "position"sv ||
+         key == "rotation"sv || key == "scale"sv;
 }
 
 bool isComponentType(const Type& type) { return type.derivesFrom(reflect::typeOf<Component>()); }
@@ -137,9 +140,9 @@ void SceneBuilder::buildScene(const Json& document) {
                        describeJson(document));
   for (auto& [key, value] : document.items())
     if (key != "objects") fileProblem("unknown key " + quote(key) + hint(key, {"objects"}));
-  if (!document.contains("objects"))
+  if (!document.contains("objects"sv))
     return fileProblem("a scene file lists its root objects under \"objects\"");
-  const Json& objects = document["objects"];
+  const Json& objects = document["objects"sv];
   if (!objects.is_array())
     return fileProblem("\"objects\" must be an array, got " + describeJson(objects));
   for (std::size_t i = 0; i < objects.size(); ++i) buildObject(objects[i], nullptr, "", i);
@@ -156,7 +159,7 @@ SceneObject* SceneBuilder::buildTemplate(const Json& document, Transform* parent
     fileProblem("a template file holds one object description, not " + describeJson(document));
     return nullptr;
   }
-  if (document.contains("objects")) {
+  if (document.contains("objects"sv)) {
     fileProblem(
         "a template holds one object: its top level is that object (name, components, children), "
         "not a list of \"objects\"");
@@ -177,9 +180,9 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
     report({unnamed(), ""}, "", "expected an object description, got " + describeJson(json));
     return nullptr;
   }
-  if (json.contains("template")) return placeTemplate(json, parent, parentPath, index);
+  if (json.contains("template"sv)) return placeTemplate(json, parent, parentPath, index);
   std::string name;
-  const auto nameKey = json.find("name");
+  const auto nameKey = json.find("name"sv);
   if (nameKey == json.end()) {
     report({unnamed(), ""}, "", "an object needs a \"name\"");
   } else if (!nameKey->is_string() || nameKey->get_ref<const std::string&>().empty()) {
@@ -203,11 +206,11 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
   // The object's own keys first, then its components, then its children, whatever the order in
   // the file: creation order is then the same for the same content.
   for (auto& [key, value] : json.items()) {
-    if (key == "name" || key == "components" || key == "children") continue;
+    if (key == "name"sv || key == "components"sv || key == "children"sv) continue;
     objectKey(object, place, key, value);
   }
-  if (json.contains("components")) {
-    const Json& components = json["components"];
+  if (json.contains("components"sv)) {
+    const Json& components = json["components"sv];
     if (!components.is_array()) {
       report(place, "components",
              "expected an array of components, got " + describeJson(components));
@@ -216,8 +219,8 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
         buildComponent(object, path, components[i], i);
     }
   }
-  if (json.contains("children")) {
-    const Json& children = json["children"];
+  if (json.contains("children"sv)) {
+    const Json& children = json["children"sv];
     if (!children.is_array()) {
       report(place, "children", "expected an array of objects, got " + describeJson(children));
     } else if (depth_ >= maxDepth && !children.empty()) {
@@ -236,9 +239,9 @@ SceneObject* SceneBuilder::buildObject(const Json& json, Transform* parent,
 SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
                                          const std::string& parentPath, std::size_t index) {
   const std::string prefix = parentPath.empty() ? "" : parentPath + "/";
-  const Json* nameKey = json.contains("name") ? &json["name"] : nullptr;
+  const Json* nameKey = json.contains("name"sv) ? &json["name"sv] : nullptr;
   const bool named = nameKey && nameKey->is_string() && !nameKey->get<std::string>().empty();
-  const Json& which = json["template"];
+  const Json& which = json["template"sv];
   // Until the template is built its root's name is unknown: an unnamed placement goes by the
   // template's name, which is what its root is usually called.
   const std::string shown = named ? nameKey->get<std::string>()
@@ -321,16 +324,16 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
 
   const Place place{instancePath, ""};
   for (auto& [key, value] : json.items()) {
-    if (key == "template" || key == "name" || key == "components" || key == "children" ||
-        key == "overrides")
+    if (key == "template"sv || key == "name"sv || key == "components"sv || key == "children"sv ||
+        key == "overrides"sv)
       continue;
     if (isObjectKey(key))
       objectKey(*root, place, key, value);
     else
       report(place, "", "unknown key " + quote(key) + hint(key, placementKeys));
   }
-  if (json.contains("components")) {
-    const Json& components = json["components"];
+  if (json.contains("components"sv)) {
+    const Json& components = json["components"sv];
     if (!components.is_array()) {
       report(place, "components",
              "expected an array of components to add, got " + describeJson(components));
@@ -339,8 +342,8 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
         buildComponent(*root, instancePath, components[i], i);
     }
   }
-  if (json.contains("children")) {
-    const Json& children = json["children"];
+  if (json.contains("children"sv)) {
+    const Json& children = json["children"sv];
     if (!children.is_array()) {
       report(place, "children", "expected an array of objects, got " + describeJson(children));
     } else if (depth_ >= maxDepth && !children.empty()) {
@@ -352,8 +355,8 @@ SceneObject* SceneBuilder::placeTemplate(const Json& json, Transform* parent,
       --depth_;
     }
   }
-  if (json.contains("overrides")) {
-    const Json& overrides = json["overrides"];
+  if (json.contains("overrides"sv)) {
+    const Json& overrides = json["overrides"sv];
     if (!overrides.is_array()) {
       report(place, "overrides", "expected an array of overrides, got " + describeJson(overrides));
     } else {
@@ -375,8 +378,8 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
                   "{...}}, got " +
                       describeJson(entry));
   std::string relative;
-  if (entry.contains("object")) {
-    const Json& object = entry["object"];
+  if (entry.contains("object"sv)) {
+    const Json& object = entry["object"sv];
     if (!object.is_string())
       return report(placement, field + ".object",
                     "expected the path of an object inside the template (\"\" for its root), got " +
@@ -402,8 +405,9 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
   const Place objectPlace{targetPath, ""};
 
   for (auto& [key, value] : entry.items()) {
-    if (key == "object" || key == "component" || key == "enabled" || key == "fields") continue;
-    if (key == "components") {
+    if (key == "object"sv || key == "component"sv || key == "enabled"sv || key == "fields"sv)
+      continue;
+    if (key == "components"sv) {
       if (!value.is_array()) {
         report(objectPlace, "components",
                "expected an array of components to add, got " + describeJson(value));
@@ -418,14 +422,14 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
     }
   }
 
-  const bool setsComponent = entry.contains("fields") || entry.contains("enabled");
-  if (!entry.contains("component")) {
+  const bool setsComponent = entry.contains("fields"sv) || entry.contains("enabled"sv);
+  if (!entry.contains("component"sv)) {
     if (setsComponent)
       report(placement, field,
              "an override of \"fields\" or \"enabled\" names its \"component\" (a type name)");
     return;
   }
-  const Json& typeJson = entry["component"];
+  const Json& typeJson = entry["component"sv];
   const std::string typeName = typeJson.is_string() ? typeJson.get<std::string>() : std::string();
   const Type* type = componentTypeNamed(typeName);
   if (!type)
@@ -446,15 +450,15 @@ void SceneBuilder::applyOverride(SceneBuilder& inner, const std::string& templat
                       componentList(target) + "); add one with \"components\"");
 
   const Place place{targetPath, type->name()};
-  if (entry.contains("enabled")) {
-    const Json& enabled = entry["enabled"];
+  if (entry.contains("enabled"sv)) {
+    const Json& enabled = entry["enabled"sv];
     if (enabled.is_boolean())
       component->enabled(enabled.get<bool>());
     else
       report(place, "enabled", "expected true or false, got " + describeJson(enabled), true);
   }
-  if (!entry.contains("fields")) return;
-  const Json& fields = entry["fields"];
+  if (!entry.contains("fields"sv)) return;
+  const Json& fields = entry["fields"sv];
   if (!fields.is_object())
     return report(place, "fields", "expected an object of fields, got " + describeJson(fields),
                   true);
@@ -486,11 +490,11 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
       reflect::typeOf<Transform>().instanceMember("localPosition");
   static const reflect::Member& localScale =
       reflect::typeOf<Transform>().instanceMember("localScale");
-  if (key == "tag") {
+  if (key == "tag"sv) {
     if (!value.is_string() || value.get<std::string>().empty())
       return report(place, key, "expected a tag name, got " + describeJson(value));
     object.tag(value.get<std::string>());
-  } else if (key == "layer") {
+  } else if (key == "layer"sv) {
     if (value.is_number_integer()) {
       const long long n = value.get<long long>();
       if (n < 0 || n >= Layers::count)
@@ -511,15 +515,15 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
     } else {
       report(place, key, "expected a layer name or number, got " + describeJson(value));
     }
-  } else if (key == "active") {
+  } else if (key == "active"sv) {
     if (!value.is_boolean())
       return report(place, key, "expected true or false, got " + describeJson(value));
     object.setActive(value.get<bool>());
-  } else if (key == "position") {
+  } else if (key == "position"sv) {
     transformProperty(localPosition);
-  } else if (key == "scale") {
+  } else if (key == "scale"sv) {
     transformProperty(localScale);
-  } else if (key == "rotation") {
+  } else if (key == "rotation"sv) {
     rotation(object, place, value);
   } else {
     report(place, "", "unknown key " + quote(key) + hint(key, objectKeys));
@@ -530,7 +534,7 @@ void SceneBuilder::objectKey(SceneObject& object, const Place& place, const std:
 // "w".
 void SceneBuilder::rotation(SceneObject& object, const Place& place, const Json& value) {
   const bool quaternion =
-      (value.is_array() && value.size() == 4) || (value.is_object() && value.contains("w"));
+      (value.is_array() && value.size() == 4) || (value.is_object() && value.contains("w"sv));
   if (!quaternion) {
     if (!value.is_object() && !(value.is_array() && value.size() == 3))
       return report(place, "rotation",
@@ -568,9 +572,9 @@ void SceneBuilder::buildComponent(SceneObject& object, const std::string& path, 
     return report(
         objectPlace, field,
         "expected a component {\"type\": ..., \"fields\": {...}}, got " + describeJson(json));
-  if (!json.contains("type") || !json["type"].is_string())
+  if (!json.contains("type"sv) || !json["type"sv].is_string())
     return report(objectPlace, field, "a component needs a \"type\" (its registered type name)");
-  const std::string typeName = json["type"].get<std::string>();
+  const std::string typeName = json["type"sv].get<std::string>();
   const Type* type = componentTypeNamed(typeName);
   if (!type)
     return report(
@@ -587,14 +591,14 @@ void SceneBuilder::buildComponent(SceneObject& object, const std::string& path, 
 
   const Place place{path, typeName};
   for (auto& [key, value] : json.items()) {
-    if (key == "type") continue;
-    if (key == "enabled") {
+    if (key == "type"sv) continue;
+    if (key == "enabled"sv) {
       if (!value.is_boolean()) {
         report(place, key, "expected true or false, got " + describeJson(value), true);
         continue;
       }
       component->enabled(value.get<bool>());
-    } else if (key == "id") {
+    } else if (key == "id"sv) {
       if (!value.is_string() || value.get<std::string>().empty()) {
         report(place, key, "expected an id text, got " + describeJson(value), true);
         continue;
@@ -607,7 +611,7 @@ void SceneBuilder::buildComponent(SceneObject& object, const std::string& path, 
                    quote(it->second.component->type().name()) + " of object " +
                    quote(it->second.object),
                true);
-    } else if (key == "fields") {
+    } else if (key == "fields"sv) {
       Listener listener(*this, place);
       readFields(Value::ref(component), value, listener);
     } else if (!type->instanceLookup(key).empty()) {

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/persistent_call.h"
@@ -99,7 +100,7 @@ class SceneBuilder {
   std::string file_;
   std::vector<std::string> problems_;
   std::vector<std::string> failedFields_;  // "object|component|field" of places already reported
-  std::map<std::string, std::vector<SceneObject*>> byPath_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byPath_;
   std::vector<std::string> paths_;  // in file order, for hints
   struct Identified {
     Component* component;

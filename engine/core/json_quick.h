@@ -5,32 +5,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-namespace engine::detail {
+#include "engine/text/utf8.h"
 
-// The length of the UTF-8 sequence at `p` (before `end`) if it is a well-formed one of more than
-// one byte (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF), else 0.
-inline std::size_t utf8Sequence(const unsigned char* p, const unsigned char* end) {
-  auto follows = [&](std::size_t i, unsigned char low, unsigned char high) {
-    return p + i < end && p[i] >= low && p[i] <= high;
-  };
-  const unsigned char c = p[0];
-  if (c >= 0xC2 && c <= 0xDF) return follows(1, 0x80, 0xBF) ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    const unsigned char low = c == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = c == 0xED ? 0x9F : 0xBF;
-    return follows(1, low, high) && follows(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    const unsigned char low = c == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = c == 0xF4 ? 0x8F : 0xBF;
-    return follows(1, low, high) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
+namespace engine::detail {
 
 // A reader of JSON text that hands what it reads to a SAX handler (as nlohmann's sax_parse calls
 // one) in the order the library's parser would, a few times faster than that parser. It takes only
@@ -42,7 +24,7 @@ template <class J, class Handler>
 class QuickJsonReader {
  public:
   QuickJsonReader(std::string_view text, Handler& handler)
-      : p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
+      : source_(text), p_(text.data()), end_(text.data() + text.size()), handler_(handler) {}
 
   bool read() {
     // The library skips a byte order mark.
@@ -54,28 +36,21 @@ class QuickJsonReader {
       if (p_ == end_) return false;
       switch (*p_) {
         case '{':
-          ++p_;
-          handler_.start_object(static_cast<std::size_t>(-1));
+        case '[': {
+          const char opening = *p_++;
+          const char closing = opening == '{' ? '}' : ']';
+          opening == '{' ? handler_.start_object(static_cast<std::size_t>(-1))
+                         : handler_.start_array(static_cast<std::size_t>(-1));
           space();
-          if (p_ < end_ && *p_ == '}') {
+          if (p_ < end_ && *p_ == closing) {
             ++p_;
-            handler_.end_object();
+            opening == '{' ? handler_.end_object() : handler_.end_array();
             break;
           }
-          open.push_back('{');
-          if (!key()) return false;
+          open.push_back(opening);
+          if (opening == '{' && !key()) return false;
           continue;
-        case '[':
-          ++p_;
-          handler_.start_array(static_cast<std::size_t>(-1));
-          space();
-          if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            handler_.end_array();
-            break;
-          }
-          open.push_back('[');
-          continue;
+        }
         case '"':
           if (!string()) return false;
           handler_.string(text_);
@@ -153,8 +128,10 @@ class QuickJsonReader {
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
-        const std::size_t n = utf8Sequence(reinterpret_cast<const unsigned char*>(p_),
-                                           reinterpret_cast<const unsigned char*>(end_));
+        // Well-formed UTF-8 only (RFC 3629), as the library demands.
+        char32_t character;
+        const std::size_t n = text::detail::readSequence(
+            source_, static_cast<std::size_t>(p_ - source_.data()), character);
         if (n == 0) return false;
         p_ += n;
         continue;
@@ -246,16 +223,19 @@ class QuickJsonReader {
     return true;
   }
 
+  std::string_view source_;
   const char* p_;
   const char* end_;
   Handler& handler_;
   typename J::string_t text_;  // the string just read
 };
 
-// Builds the document a QuickJsonReader reads, as the library's own parser would build it (a key
-// that appears twice keeps its first place and takes the later value).
+// Builds the document that a QuickJsonReader, or the library's sax_parse, reads, as the library's
+// own parser would build it: a key that appears twice keeps its first place and takes the later
+// value. A builder that must hear of such keys overrides repeated(); place() names the object that
+// holds the key.
 template <class J>
-class PlainJsonDocument {
+class JsonDocumentBuilder {
  public:
   J document;
 
@@ -265,25 +245,53 @@ class PlainJsonDocument {
   bool number_unsigned(typename J::number_unsigned_t v) { return put(v); }
   bool number_float(typename J::number_float_t v, const typename J::string_t&) { return put(v); }
   bool string(typename J::string_t& v) { return put(std::move(v)); }
+  bool binary(typename J::binary_t& v) { return put(J::binary(std::move(v))); }
   bool start_object(std::size_t) { return open(J::value_t::object); }
   bool start_array(std::size_t) { return open(J::value_t::array); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool key(typename J::string_t& key) {
-    member_ = &levels_.back()->template get_ref<typename J::object_t&>()[key];
+    Level& level = levels_.back();
+    auto [member, added] =
+        level.container->template get_ref<typename J::object_t&>().emplace(key, nullptr);
+    level.member = &*member;
+    if (!added) repeated(key);
     return true;
   }
 
+  // The path of the object being read, from the document down: "/objects/0/name", "/" for the
+  // document itself.
+  std::string place() const {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < levels_.size(); ++i)
+      out +=
+          "/" + (levels_[i].container->is_array() ? std::to_string(levels_[i].container->size() - 1)
+                                                  : levels_[i].member->first);
+    return out.empty() ? "/" : out;
+  }
+
+ protected:
+  ~JsonDocumentBuilder() = default;
+  virtual void repeated(const typename J::string_t&) {}
+
  private:
+  // An object or array being read; for an object, the member whose value comes next (it stays
+  // where it is until that value is read: nothing else joins the object meanwhile).
+  struct Level {
+    J* container = nullptr;
+    typename J::object_t::value_type* member = nullptr;
+  };
+
+  // Where the value goes: the document, the end of the array being read, or the object's member.
   J& slot() {
     if (levels_.empty()) return document;
-    J& container = *levels_.back();
-    if (container.is_array()) {
-      auto& elements = container.template get_ref<typename J::array_t&>();
+    Level& level = levels_.back();
+    if (level.container->is_array()) {
+      auto& elements = level.container->template get_ref<typename J::array_t&>();
       elements.emplace_back();
       return elements.back();
     }
-    return *member_;
+    return level.member->second;
   }
   template <class V>
   bool put(V&& value) {
@@ -293,7 +301,7 @@ class PlainJsonDocument {
   bool open(typename J::value_t kind) {
     J& container = slot();
     container = J(kind);
-    levels_.push_back(&container);
+    levels_.push_back(Level{&container, nullptr});
     return true;
   }
   bool close() {
@@ -301,9 +309,12 @@ class PlainJsonDocument {
     return true;
   }
 
-  std::vector<J*> levels_;  // the objects and arrays being read, outermost first
-  J* member_ = nullptr;     // the member of the innermost object whose value comes next
+  std::vector<Level> levels_;  // outermost first
 };
+
+// The plain document, for a reader that need not hear of repeated keys.
+template <class J>
+class PlainJsonDocument final : public JsonDocumentBuilder<J> {};
 
 // Equal values of equal kinds all the way down, keys in the same order (J's own == takes 1 and
 // 1.0, or 0.0 and -0.0, for the same): what the quick reader and the library's parser must agree

@@ -13,42 +13,14 @@ namespace engine::data {
 
 namespace {
 
-// Builds the document as the parser reads it, and names each key that appears twice in one
-// object (the later value stands, where the first one stood). Each level of the stack is an object
-// or array being read: for an object, the member whose value comes next.
-class DocumentBuilder {
+// Builds the document and names each key that appears twice in one object (the later value
+// stands, where the first one stood).
+class DocumentBuilder final : public engine::detail::JsonDocumentBuilder<Json> {
  public:
   DocumentBuilder(std::string_view text, std::vector<std::string>& problems)
       : text_(text), problems_(problems) {}
 
-  Json document;
   std::string error;  // the parse error, once there is one
-
-  bool null() { return put(nullptr); }
-  bool boolean(bool v) { return put(v); }
-  bool number_integer(Json::number_integer_t v) { return put(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(v); }
-  bool string(Json::string_t& v) { return put(std::move(v)); }
-  bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
-  bool start_object(std::size_t) { return open(Json::value_t::object); }
-  bool start_array(std::size_t) { return open(Json::value_t::array); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
-
-  bool key(Json::string_t& key) {
-    Level& level = levels_.back();
-    Json::object_t& members = level.container->get_ref<Json::object_t&>();
-    auto [member, added] = members.emplace(key, nullptr);
-    level.member = static_cast<std::size_t>(member - members.begin());
-    if (!added) {
-      // The place names keys of the file as they stand: one line whatever they hold.
-      problems_.push_back(log::oneLine("the key " + wording::quote(key) +
-                                       " appears twice in the object at " + place() +
-                                       "; keep one"));
-    }
-    return true;
-  }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     error = engine::detail::jsonProblem(text_, e);
@@ -56,57 +28,14 @@ class DocumentBuilder {
   }
 
  private:
-  struct Level {
-    Json* container = nullptr;
-    std::size_t member = 0;  // objects: the member being read
-  };
-
-  // Where the value goes: the document, the end of the array being read, or the object's member.
-  Json& slot() {
-    if (levels_.empty()) return document;
-    Level& level = levels_.back();
-    if (level.container->is_array()) {
-      Json::array_t& elements = level.container->get_ref<Json::array_t&>();
-      elements.emplace_back();
-      return elements.back();
-    }
-    return level.container->get_ref<Json::object_t&>().begin()[level.member].second;
-  }
-
-  template <class V>
-  bool put(V&& value) {
-    slot() = Json(std::forward<V>(value));
-    return true;
-  }
-
-  bool open(Json::value_t kind) {
-    Json& container = slot();
-    container = Json(kind);
-    levels_.push_back(Level{&container, 0});
-    return true;
-  }
-
-  bool close() {
-    levels_.pop_back();
-    return true;
-  }
-
-  // The path of the object being read, from the document down: "/objects/0/name", "/" for the
-  // document itself.
-  std::string place() const {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
-      const Json& c = *levels_[i].container;
-      out += "/" + (c.is_array()
-                        ? std::to_string(c.size() - 1)
-                        : c.get_ref<const Json::object_t&>().begin()[levels_[i].member].first);
-    }
-    return out.empty() ? "/" : out;
+  void repeated(const std::string& key) override {
+    // The place names keys of the file as they stand: one line whatever they hold.
+    problems_.push_back(log::oneLine("the key " + wording::quote(key) +
+                                     " appears twice in the object at " + place() + "; keep one"));
   }
 
   std::string_view text_;
   std::vector<std::string>& problems_;
-  std::vector<Level> levels_;
 };
 
 std::string scalar(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }

@@ -182,7 +182,20 @@ void BoundTarget::keepBroken(const BoundTarget& before) {
 }
 
 void PoseBatch::flush() {
-  for (const Write& w : writes_) BoundTarget::write(*w.transform, w.property, w.value);
+  // The rotations' Euler angles are converted together first, four side by side; then every
+  // write is made in its order.
+  angles_.clear();
+  for (const Write& w : writes_)
+    if (w.property == Property::Rotation) angles_.push_back({w.value[0], w.value[1], w.value[2]});
+  turns_.resize(angles_.size());
+  fromEuler(angles_.data(), turns_.data(), angles_.size());
+  std::size_t next = 0;
+  for (const Write& w : writes_) {
+    if (w.property == Property::Rotation)
+      w.transform->localRotationFromEuler(turns_[next++]);
+    else
+      BoundTarget::write(*w.transform, w.property, w.value);
+  }
   writes_.clear();
 }
 

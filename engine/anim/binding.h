@@ -80,9 +80,9 @@ inline void BoundTarget::write(const Sample& v) {
 // Writes to positions, rotations and scales that are gathered and then made together, in the
 // order they were added. The animation service gathers its animators' pose writes of a frame
 // this way and makes them after the last animator: each rig is sampled after the other and the
-// rotations are then worked out in one run, where the processor can do several at once instead
-// of each rig waiting for the one before. The transforms must outlive the batch's next flush(),
-// which holds within one step of the service (objects are freed at the end of the frame).
+// rotations are then converted together (see fromEuler), four side by side. The transforms must
+// outlive the batch's next flush(), which holds within one step of the service (objects are freed
+// at the end of the frame).
 class PoseBatch {
  public:
   void add(Transform& transform, Property property, const Sample& value) {
@@ -98,6 +98,9 @@ class PoseBatch {
     Sample value;
   };
   std::vector<Write> writes_;
+  // Scratch for flush(): the Euler angles of the rotations, and what they convert to.
+  std::vector<glm::vec3> angles_;
+  std::vector<glm::quat> turns_;
 };
 
 // Blends two values of one kind: linearly, or for stepping kinds the nearer one (b from t = 0.5).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/scene_object.h"
@@ -18,7 +20,100 @@ float wrapDegrees(float d) {
   return d >= 360.0f ? 0.0f : d;
 }
 
+// Four floats side by side, and their bits. The operations below are written once for all four;
+// the compiler makes one instruction of each where the processor has them.
+using Lanes = float __attribute__((vector_size(16)));
+using Bits = std::int32_t __attribute__((vector_size(16)));
+
+Lanes splat(float v) { return Lanes{v, v, v, v}; }
+// `a` where `mask` is set, else `b`.
+Lanes pick(Bits mask, Lanes a, Lanes b) { return (Lanes)((mask & (Bits)a) | (~mask & (Bits)b)); }
+
+// The sines and cosines of four angles in degrees. Each angle is brought to within 45 degrees of
+// a whole number of quarter turns, exactly (in degrees that needs no approximation of pi): short
+// polynomials give the sine and cosine of the rest, and the quarter turns swap them and set their
+// signs. About as accurate as the C library's float functions (an error near the last place),
+// exact at whole quarter turns, and 0 and 1 for an angle of +0.
+void sinCosDegrees(Lanes degrees, Lanes& sine, Lanes& cosine) {
+  // Adding 1.5 * 2^23 and taking it away again rounds a float below 2^22 to a whole number (the
+  // build lets the compiler reorder no float arithmetic).
+  const Lanes round = splat(12582912.0f);
+  Lanes quarters = (degrees * splat(1.0f / 90) + round) - round;
+  // Exact while the quarter turns stay below 2^18 (see halfAngle).
+  const Lanes x = (degrees - quarters * splat(90.0f)) * splat(0.017453292519943295f);
+  const Lanes z = x * x;
+  const Lanes s = x + x * z *
+                          (splat(-1.6666654611e-1f) +
+                           z * (splat(8.3321608736e-3f) + z * splat(-1.9515295891e-4f)));
+  const Lanes c = splat(1.0f) - splat(0.5f) * z +
+                  z * z *
+                      (splat(4.166664568298827e-2f) +
+                       z * (splat(-1.388731625493765e-3f) + z * splat(2.443315711809948e-5f)));
+  // A lane that is not a number turns by no quarter; its sine and cosine stay not a number.
+  quarters = (Lanes)((Bits)(quarters == quarters) & (Bits)quarters);
+  const Bits n = __builtin_convertvector(quarters, Bits);
+  const Bits odd = (n & 1) != 0;
+  // Quarter turn n (modulo 4, which the bit tests take for negative n too): the sine is s, c, -s,
+  // -c, the cosine c, -s, -c, s. A sign flips by its bit.
+  const Bits sign = Bits{} + std::numeric_limits<std::int32_t>::min();
+  sine = (Lanes)((Bits)pick(odd, c, s) ^ (((n & 2) != 0) & sign));
+  cosine = (Lanes)((Bits)pick(odd, s, c) ^ ((((n + 1) & 2) != 0) & sign));
+}
+
+// An axis that none of the four turns (all +0) needs no trigonometry; the result is the same.
+void sinCosOrNone(Lanes degrees, Lanes& sine, Lanes& cosine) {
+  const Bits b = (Bits)degrees;
+  if ((b[0] | b[1] | b[2] | b[3]) == 0) {
+    sine = splat(0);
+    cosine = splat(1);
+    return;
+  }
+  sinCosDegrees(degrees, sine, cosine);
+}
+
+// Half of an angle in degrees, for sinCosDegrees: a very large one first comes below a turn
+// (std::remainder is exact), so that the reduction there stays exact.
+float halfAngle(float degrees) {
+  const float half = degrees * 0.5f;
+  return std::fabs(half) < 1e7f ? half : std::remainder(half, 360.0f);
+}
+
+// Four rotations from their angles.
+void fromEuler4(const glm::vec3* d, glm::quat* out) {
+  const Lanes hx{halfAngle(d[0].x), halfAngle(d[1].x), halfAngle(d[2].x), halfAngle(d[3].x)};
+  const Lanes hy{halfAngle(d[0].y), halfAngle(d[1].y), halfAngle(d[2].y), halfAngle(d[3].y)};
+  const Lanes hz{halfAngle(d[0].z), halfAngle(d[1].z), halfAngle(d[2].z), halfAngle(d[3].z)};
+  Lanes sx, cx, sy, cy, sz, cz;
+  sinCosOrNone(hx, sx, cx);
+  sinCosOrNone(hy, sy, cy);
+  sinCosOrNone(hz, sz, cz);
+  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
+  const Lanes w = cx * cy * cz + sx * sy * sz;
+  const Lanes x = sx * cy * cz + cx * sy * sz;
+  const Lanes y = cx * sy * cz - sx * cy * sz;
+  const Lanes z = cx * cy * sz - sx * sy * cz;
+  for (int i = 0; i < 4; ++i) out[i] = glm::quat(w[i], x[i], y[i], z[i]);
+}
+
 }  // namespace
+
+void fromEuler(const glm::vec3* degrees, glm::quat* out, std::size_t count) {
+  std::size_t first = 0;
+  for (; first + 4 <= count; first += 4) fromEuler4(degrees + first, out + first);
+  if (first == count) return;
+  // The last few, in a group filled up with angles of zero.
+  glm::vec3 rest[4] = {};
+  glm::quat turned[4];
+  std::copy(degrees + first, degrees + count, rest);
+  fromEuler4(rest, turned);
+  std::copy(turned, turned + (count - first), out + first);
+}
+
+glm::quat fromEuler(const glm::vec3& degrees) {
+  glm::quat out;
+  fromEuler(&degrees, &out, 1);
+  return out;
+}
 
 glm::vec3 toEuler(const glm::quat& q) {
   const glm::vec3 f = q * glm::vec3(0, 0, 1);
@@ -105,14 +200,17 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::rotation(const glm::quat& world) {
-  rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  rotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
   touched();
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 void Transform::eulerAngles(const glm::vec3& degrees) { rotation(fromEuler(degrees)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * scale_ : scale_;
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
   return glm::vec3(localToWorld() * glm::vec4(local, 1));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -63,8 +64,13 @@ class Transform final : public Component {
     touched();
   }
   glm::vec3 localEulerAngles() const;
-  // Inline (below): animation sets rotations this way every frame.
   void localEulerAngles(const glm::vec3& degrees);
+  // Sets what fromEuler() made of some angles, as localEulerAngles(angles) would, for a caller
+  // that converts many rotations at once. Already of unit length, it is not normalised again.
+  void localRotationFromEuler(const glm::quat& converted) {
+    rotation_ = converted;
+    touched();
+  }
 
   glm::vec3 position() const;
   void position(const glm::vec3& world);
@@ -147,40 +153,16 @@ class Transform final : public Component {
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 glm::vec3 toEuler(const glm::quat& rotation);
 
-namespace detail {
-
-// The sine and cosine of `a` radians; an axis that is not turned needs no trigonometry.
-inline void sinCos(float a, float& sine, float& cosine) {
-  if (a == 0) {
-    sine = 0;
-    cosine = 1;
-    return;
-  }
-  sine = std::sin(a);
-  cosine = std::cos(a);
-}
-
-}  // namespace detail
-
-// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half angles.
-// Animation writes rotations this way every frame: always inline, so that a run of such writes
-// is worked out side by side.
-[[gnu::always_inline]] inline glm::quat fromEuler(const glm::vec3& degrees) {
-  const glm::vec3 half = glm::radians(degrees) * 0.5f;
-  float sx, cx, sy, cy, sz, cz;
-  detail::sinCos(half.x, sx, cx);
-  detail::sinCos(half.y, sy, cy);
-  detail::sinCos(half.z, sz, cz);
-  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
-  return glm::quat(cx * cy * cz + sx * sy * sz,   // w
-                   sx * cy * cz + cx * sy * sz,   // x
-                   cx * sy * cz - sx * cy * sz,   // y
-                   cx * cy * sz - sx * sy * cz);  // z
-}
+// The rotation of Euler angles in degrees: yaw * pitch * roll (qy * qx * qz), of unit length to
+// within rounding.
+glm::quat fromEuler(const glm::vec3& degrees);
+// The same for `count` angles at once, into `out`, four side by side: for a caller that converts
+// many rotations each frame (the animation service). Each result is the same to the bit as
+// fromEuler(degrees[i]), which works out one of a group of four.
+void fromEuler(const glm::vec3* degrees, glm::quat* out, std::size_t count);
 
 inline void Transform::localEulerAngles(const glm::vec3& degrees) {
-  rotation_ = fromEuler(degrees);
-  touched();
+  localRotationFromEuler(fromEuler(degrees));
 }
 
 }  // namespace engine

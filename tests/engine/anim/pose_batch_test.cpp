@@ -103,4 +103,42 @@ TEST(PoseBatch, OfTwoAnimatorsWritingOnePartTheLaterWins) {
   EXPECT_FLOAT_EQ(moverObject.transform().localPosition().z, 9.0f);
 }
 
+// The rotations of a frame are converted together, four at a time: each part still gets what its
+// own angles give, positions written among them stay in their place, and the later of two
+// animators writing one part's rotation wins.
+TEST(PoseBatch, RotationsConvertedTogetherGoEachToItsOwnPart) {
+  const glm::vec3 angles[] = {{10, 20, 30}, {0, 90, 0},  {-45, 0, 720}, {0, 0, 0},
+                              {1, 2, 3},    {0, 359, 0}, {170, -80, 5}};
+  std::string curves;
+  for (std::size_t i = 0; i < std::size(angles); ++i) {
+    const glm::vec3& a = angles[i];
+    curves += (i ? "," : "") + std::string(R"({"path": "P)") + std::to_string(i) +
+              R"(", "property": "rotation", "keys": [{"time": 0, "value": [)" +
+              std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(a.z) + "]}]}";
+    if (i == 2)
+      curves +=
+          R"(, {"path": "P2", "property": "position", "keys": [{"time": 0, "value": [0, 0, 4]}]})";
+  }
+  World w;
+  w.write("animation/parts.json",
+          R"({"layers": [{"states": [{"name": "hold", "loop": true, "clip": {"curves": [)" +
+              curves + "]}}]}]}");
+  w.write("animation/over.json",
+          R"({"layers": [{"states": [{"name": "hold", "loop": true, "clip": {"curves": [
+    {"property": "rotation", "keys": [{"time": 0, "value": [0, 0, 33]}]}]}}]}]})");
+  auto& root = w.object("Root");
+  std::vector<engine::SceneObject*> parts;
+  for (std::size_t i = 0; i < std::size(angles); ++i)
+    parts.push_back(&w.object("P" + std::to_string(i), &root));
+  ASSERT_TRUE(root.addComponent<Animator>()->definition("parts"));
+  ASSERT_TRUE(parts[5]->addComponent<Animator>()->definition("over"));
+  w.frame(2);
+  for (std::size_t i = 0; i < std::size(angles); ++i) {
+    const glm::quat expected = engine::fromEuler(i == 5 ? glm::vec3(0, 0, 33) : angles[i]);
+    const glm::quat got = parts[i]->transform().localRotation();
+    EXPECT_TRUE(got == expected) << "part " << i;
+  }
+  EXPECT_FLOAT_EQ(parts[2]->transform().localPosition().z, 4.0f);
+}
+
 }  // namespace

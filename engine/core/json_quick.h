@@ -301,6 +301,14 @@ class JsonDocumentBuilder {
   bool open(typename J::value_t kind) {
     J& container = slot();
     container = J(kind);
+    // Room for a few members from the start: most objects and arrays of these files are small
+    // (a vector, an object's few keys), and growing one by one would move them each time.
+    if (kind == J::value_t::array) {
+      container.template get_ref<typename J::array_t&>().reserve(4);
+    } else {
+      auto& members = container.template get_ref<typename J::object_t&>();
+      if constexpr (requires { members.reserve(4); }) members.reserve(4);  // an ordered map
+    }
     levels_.push_back(Level{&container, nullptr});
     return true;
   }

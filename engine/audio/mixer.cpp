@@ -16,10 +16,7 @@ long long toFrames(double clock) { return std::llround(clock * mixRate); }
 double toClock(long long frames) { return static_cast<double>(frames) / mixRate; }
 }  // namespace
 
-Mixer::Mixer(double clock)
-    : buffer_(static_cast<std::size_t>(maxBlockFrames) * mixChannels),
-      zeroFrames_(maxBlockFrames),
-      rendered_(toFrames(clock)) {}
+Mixer::Mixer(double clock) : rendered_(toFrames(clock)) {}
 
 Mixer::~Mixer() = default;
 
@@ -45,7 +42,8 @@ std::size_t Mixer::freeSlot(long long frame) {
     const Voice& v = voices_[i];
     if (!v.active) return i;
     if (oldest == voices_.size() || v.order < voices_[oldest].order) oldest = i;
-    if (v.oneShot && (oldestShot == voices_.size() || v.order < voices_[oldestShot].order)) oldestShot = i;
+    if (v.oneShot && (oldestShot == voices_.size() || v.order < voices_[oldestShot].order))
+      oldestShot = i;
   }
   const std::size_t cut = oldestShot != voices_.size() ? oldestShot : oldest;
   if (!warnedFull_) {
@@ -119,7 +117,8 @@ void Mixer::seek(VoiceId voice, double seconds) {
 }
 
 int Mixer::activeVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
 }
 
 int Mixer::stopAll(const AudioSource* owner) {
@@ -146,9 +145,12 @@ void Mixer::advanceTo(double clock, long long frame) {
   lastBlockFrames_ = 0;
   lastPeak_ = 0;
   while (rendered_ < target) {
-    const auto n = static_cast<std::size_t>(std::min<long long>(target - rendered_, maxBlockFrames));
-    if (anyVoice()) renderBlock(n, frame);
-    else silentBlock(n);
+    const auto n =
+        static_cast<std::size_t>(std::min<long long>(target - rendered_, maxBlockFrames));
+    if (anyVoice())
+      renderBlock(n, frame);
+    else
+      silentBlock(n);
     rendered_ += static_cast<long long>(n);
     lastBlockFrames_ = n;
   }
@@ -158,10 +160,19 @@ bool Mixer::anyVoice() const {
   return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; });
 }
 
+// The buffer is made at its full size for the first block with a voice, so that mixing
+// allocates nothing from then on; until then (a run that plays no sound) it holds only the
+// silence of the longest block so far, what it gains being zeros.
+float* Mixer::blockOf(std::size_t n, bool voices) {
+  const std::size_t size = (voices ? static_cast<std::size_t>(maxBlockFrames) : n) * mixChannels;
+  if (buffer_.size() < size) buffer_.resize(size);
+  return buffer_.data();
+}
+
 // With no voice the block is silence: the buffer is zeroed only where it is not zero already,
 // and there is nothing to peak or clamp.
 void Mixer::silentBlock(std::size_t n) {
-  float* out = buffer_.data();
+  float* out = blockOf(n, false);
   if (zeroFrames_ < n) {
     std::fill(out + zeroFrames_ * 2, out + n * 2, 0.0f);
     zeroFrames_ = n;
@@ -171,7 +182,7 @@ void Mixer::silentBlock(std::size_t n) {
 }
 
 void Mixer::renderBlock(std::size_t n, long long frame) {
-  float* out = buffer_.data();
+  float* out = blockOf(n, true);
   std::fill(out, out + n * 2, 0.0f);
   zeroFrames_ = 0;
   for (std::size_t slot = 0; slot < voices_.size(); ++slot) {
@@ -220,11 +231,14 @@ void Mixer::renderBlock(std::size_t n, long long frame) {
       pos += pitch;
     }
     if (endedAt == n + 1 && pos >= length) {
-      if (loop) pos = std::fmod(pos, length);
-      else endedAt = n;
+      if (loop)
+        pos = std::fmod(pos, length);
+      else
+        endedAt = n;
     }
     v.position = pos;
-    if (endedAt <= n) end(slot, StopCause::Ended, toClock(rendered_ + static_cast<long long>(endedAt)), frame);
+    if (endedAt <= n)
+      end(slot, StopCause::Ended, toClock(rendered_ + static_cast<long long>(endedAt)), frame);
   }
   float peak = lastPeak_;
   for (std::size_t i = 0; i < n * 2; ++i) {

@@ -110,6 +110,7 @@ class Mixer {
   bool anyVoice() const;
   void renderBlock(std::size_t frames, long long frame);
   void silentBlock(std::size_t frames);
+  float* blockOf(std::size_t frames, bool voices);
 
   std::array<Voice, maxVoices> voices_;
   std::vector<float> buffer_;

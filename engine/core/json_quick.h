@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -234,28 +235,35 @@ class QuickJsonReader {
 // own parser would build it: a key that appears twice keeps its first place and takes the later
 // value. A builder that must hear of such keys overrides repeated(); place() names the object that
 // holds the key.
+//
+// The values and keys of the objects and arrays being read wait on two stacks, and each object or
+// array is made when it closes, at its final size: nothing is moved as it grows, and nothing holds
+// room it does not use.
 template <class J>
 class JsonDocumentBuilder {
  public:
   J document;
 
-  bool null() { return put(nullptr); }
-  bool boolean(bool v) { return put(v); }
-  bool number_integer(typename J::number_integer_t v) { return put(v); }
-  bool number_unsigned(typename J::number_unsigned_t v) { return put(v); }
-  bool number_float(typename J::number_float_t v, const typename J::string_t&) { return put(v); }
-  bool string(typename J::string_t& v) { return put(std::move(v)); }
+  bool null() { return put(J(nullptr)); }
+  bool boolean(bool v) { return put(J(v)); }
+  bool number_integer(typename J::number_integer_t v) { return put(J(v)); }
+  bool number_unsigned(typename J::number_unsigned_t v) { return put(J(v)); }
+  bool number_float(typename J::number_float_t v, const typename J::string_t&) { return put(J(v)); }
+  bool string(typename J::string_t& v) { return put(J(std::move(v))); }
   bool binary(typename J::binary_t& v) { return put(J::binary(std::move(v))); }
-  bool start_object(std::size_t) { return open(J::value_t::object); }
-  bool start_array(std::size_t) { return open(J::value_t::array); }
+  bool start_object(std::size_t) { return open(true); }
+  bool start_array(std::size_t) { return open(false); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool key(typename J::string_t& key) {
     Level& level = levels_.back();
-    auto [member, added] =
-        level.container->template get_ref<typename J::object_t&>().emplace(key, nullptr);
-    level.member = &*member;
-    if (!added) repeated(key);
+    bool again = false;
+    for (std::size_t k = level.firstKey; k < keys_.size() && !again; ++k) again = keys_[k] == key;
+    keys_.push_back(std::move(key));
+    if (again) {
+      level.repeats = true;
+      repeated(keys_.back());
+    }
     return true;
   }
 
@@ -263,10 +271,12 @@ class JsonDocumentBuilder {
   // document itself.
   std::string place() const {
     std::string out;
-    for (std::size_t i = 0; i + 1 < levels_.size(); ++i)
-      out +=
-          "/" + (levels_[i].container->is_array() ? std::to_string(levels_[i].container->size() - 1)
-                                                  : levels_[i].member->first);
+    for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
+      // The container of level i + 1 is the value being read in level i.
+      const Level& inner = levels_[i + 1];
+      out += "/" + (levels_[i].object ? keys_[inner.firstKey - 1]
+                                      : std::to_string(inner.firstValue - levels_[i].firstValue));
+    }
     return out.empty() ? "/" : out;
   }
 
@@ -275,49 +285,60 @@ class JsonDocumentBuilder {
   virtual void repeated(const typename J::string_t&) {}
 
  private:
-  // An object or array being read; for an object, the member whose value comes next (it stays
-  // where it is until that value is read: nothing else joins the object meanwhile).
+  // An object or array being read: where its values (and an object's keys) start on the stacks.
   struct Level {
-    J* container = nullptr;
-    typename J::object_t::value_type* member = nullptr;
+    bool object = false;
+    bool repeats = false;  // an object with a key that appears twice
+    std::size_t firstValue = 0;
+    std::size_t firstKey = 0;
   };
 
-  // Where the value goes: the document, the end of the array being read, or the object's member.
-  J& slot() {
-    if (levels_.empty()) return document;
-    Level& level = levels_.back();
-    if (level.container->is_array()) {
-      auto& elements = level.container->template get_ref<typename J::array_t&>();
-      elements.emplace_back();
-      return elements.back();
-    }
-    return level.member->second;
-  }
-  template <class V>
-  bool put(V&& value) {
-    slot() = J(std::forward<V>(value));
+  bool put(J&& value) {
+    if (levels_.empty())
+      document = std::move(value);
+    else
+      values_.push_back(std::move(value));
     return true;
   }
-  bool open(typename J::value_t kind) {
-    J& container = slot();
-    container = J(kind);
-    // Room for a few members from the start: most objects and arrays of these files are small
-    // (a vector, an object's few keys), and growing one by one would move them each time.
-    if (kind == J::value_t::array) {
-      container.template get_ref<typename J::array_t&>().reserve(4);
-    } else {
-      auto& members = container.template get_ref<typename J::object_t&>();
-      if constexpr (requires { members.reserve(4); }) members.reserve(4);  // an ordered map
-    }
-    levels_.push_back(Level{&container, nullptr});
+  bool open(bool object) {
+    levels_.push_back(Level{object, false, values_.size(), keys_.size()});
     return true;
   }
   bool close() {
+    const Level level = levels_.back();
     levels_.pop_back();
-    return true;
+    const auto values = values_.begin() + static_cast<std::ptrdiff_t>(level.firstValue);
+    const std::size_t count = values_.size() - level.firstValue;
+    J made(level.object ? J::value_t::object : J::value_t::array);
+    if (!level.object) {
+      auto& elements = made.template get_ref<typename J::array_t&>();
+      elements.reserve(count);
+      std::move(values, values_.end(), std::back_inserter(elements));
+    } else {
+      auto& members = made.template get_ref<typename J::object_t&>();
+      auto key = keys_.begin() + static_cast<std::ptrdiff_t>(level.firstKey);
+      constexpr bool ordered = requires { typename J::object_t::Container; };
+      if constexpr (ordered) members.reserve(count);
+      for (auto value = values; value != values_.end(); ++value, ++key) {
+        if constexpr (ordered) {
+          // The order of the text; with no key twice, no member need be looked for.
+          if (!level.repeats) {
+            members.J::object_t::Container::emplace_back(std::move(*key), std::move(*value));
+            continue;
+          }
+        }
+        members[std::move(*key)] =
+            std::move(*value);  // a key twice: its first place, the last value
+      }
+      keys_.resize(level.firstKey);
+    }
+    values_.resize(level.firstValue);
+    return put(std::move(made));
   }
 
   std::vector<Level> levels_;  // outermost first
+  std::vector<J> values_;
+  std::vector<typename J::string_t> keys_;
 };
 
 // The plain document, for a reader that need not hear of repeated keys.

@@ -79,6 +79,10 @@ void compareReaders(const std::string& text) {
   if (!engine::detail::identicalJson(*quick, *library))
     broken("the two readers read different documents:", quick->dump());
   if (quickProblems != libraryProblems) broken("the two readers found different problems");
+  // And the document builder they share makes what the library's own parser makes.
+  if (!engine::detail::identicalJson(*library, engine::data::Json::parse(text)))
+    broken("the document builder made another document than the library's parser:",
+           library->dump());
 }
 
 }  // namespace

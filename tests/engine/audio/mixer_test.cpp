@@ -29,8 +29,10 @@ TEST(AudioMixer, MixingAFrameAllocatesNothing) {
 
 TEST(AudioMixer, OwnerlessVoicesAndStops) {
   engine::audio::Mixer m(1.0);
-  EXPECT_EQ(m.renderedFrames(), engine::audio::mixRate) << "output starts at the clock it was made at";
-  auto clip = AudioClip::fromSamples("c", engine::audio::mixRate, 1, std::vector<float>(1600, 0.25f));
+  EXPECT_EQ(m.renderedFrames(), engine::audio::mixRate)
+      << "output starts at the clock it was made at";
+  auto clip =
+      AudioClip::fromSamples("c", engine::audio::mixRate, 1, std::vector<float>(1600, 0.25f));
   const auto a = m.start(clip, nullptr, 1, false, true, 1.0, 1);
   const auto b = m.start(clip, nullptr, 2, true, false, 1.0, 1);
   EXPECT_NE(a, b);
@@ -49,6 +51,34 @@ TEST(AudioMixer, OwnerlessVoicesAndStops) {
   EXPECT_FALSE(m.active(a));
 }
 
+// Silent blocks of growing length, a block with a voice, and silence again: each block holds
+// exactly its own frames, and silence is zeros even where a voice wrote before.
+TEST(AudioMixer, SilenceIsZerosWhateverTheBlocksBeforeIt) {
+  engine::audio::Mixer m(0.0);
+  const double rate = engine::audio::mixRate;
+  auto allZero = [&] {
+    for (float v : m.lastBlock())
+      if (v != 0.0f) return false;
+    return true;
+  };
+  double clock = 0;
+  for (int frames : {100, 800, 3000}) {
+    m.advanceTo(clock += frames / rate, 0);
+    EXPECT_EQ(m.lastBlock().size(), 2u * frames);
+    EXPECT_TRUE(allZero()) << frames << " frames";
+  }
+  auto clip =
+      AudioClip::fromSamples("c", engine::audio::mixRate, 1, std::vector<float>(6000, 0.5f));
+  m.start(clip, nullptr, 1, false, true, clock, 1);
+  m.advanceTo(clock += 5000 / rate, 1);
+  ASSERT_EQ(m.lastBlock().size(), 10000u);
+  EXPECT_FLOAT_EQ(m.lastBlock()[9999], 0.5f);
+  m.advanceTo(clock += 2000 / rate, 2);  // the clip's last 1000 frames, then silence
+  m.advanceTo(clock += 7000 / rate, 3);
+  EXPECT_EQ(m.lastBlock().size(), 14000u);
+  EXPECT_TRUE(allZero());
+}
+
 // The one test on SDL: the system's device, or the dummy driver it falls back to.
 TEST(AudioDevice, OpensADeviceOrFallsBackToTheDummyDriverAndSaysWhich) {
   coretest::World world;
@@ -56,19 +86,22 @@ TEST(AudioDevice, OpensADeviceOrFallsBackToTheDummyDriverAndSaysWhich) {
   engine::audio::Audio& audio = engine::audio::attach(world.engine, false);
   ASSERT_TRUE(audio.hasDevice()) << "even the dummy driver did not open";
   EXPECT_FALSE(audio.driver().empty());
-  EXPECT_TRUE(log.contains("audio: sound device open on the " + audio.driver() + " driver, 48000 Hz stereo"));
+  EXPECT_TRUE(log.contains("audio: sound device open on the " + audio.driver() +
+                           " driver, 48000 Hz stereo"));
   world.start();
   auto& o = world.scene().createObject("o");
   auto* s = o.addComponent<AudioSource>();
   s->PlayOneShot(AudioClip::fromSamples("c", 48000, 1, std::vector<float>(4800, 0.1f)));
   const auto before = audio.mixer().device()->submitted();
   world.frame();
-  EXPECT_EQ(audio.mixer().device()->submitted() - before, 800) << "each frame's block reaches the device";
+  EXPECT_EQ(audio.mixer().device()->submitted() - before, 800)
+      << "each frame's block reaches the device";
   EXPECT_EQ(audio.mixer().device()->dropped(), 0);
   // The frame clock, not the device, still decides when sound ends.
   world.frame(6);
   EXPECT_EQ(s->plays().back().stopCause, StopCause::Ended);
-  EXPECT_EQ(&engine::audio::attach(world.engine, true), &audio) << "attach again returns the same service";
+  EXPECT_EQ(&engine::audio::attach(world.engine, true), &audio)
+      << "attach again returns the same service";
 }
 
 }  // namespace

@@ -136,4 +136,35 @@ TEST(JsonReadText, ARepeatedKeyIsNamedWithItsPlaceAndTheLaterValueStands) {
   EXPECT_EQ((*document)["objects"][1].size(), 2u);
 }
 
+// Both readers build with one document builder; the documents are the library's own, as its
+// parse() makes them, key order and all, also where a key comes twice at any depth.
+TEST(JsonReadText, TheDocumentIsWhatTheLibraryItselfWouldMake) {
+  struct Text {
+    std::string text;
+    std::vector<std::string> problems;
+  };
+  const std::vector<Text> texts = {
+      {R"({"b": 1, "a": [1, [2, [3, {}]], {"z": [], "y": {"x": null}}], "c": "d"})", {}},
+      {R"([{"k": [1, 2], "k": 3}, 4])",
+       {R"(the key "k" appears twice in the object at /0; keep one)"}},
+      {R"({"a": [{}, {"b": {"c": 1, "d": 2, "c": {"e": [5]}}}], "b": 0})",
+       {R"(the key "c" appears twice in the object at /a/1/b; keep one)"}},
+      {R"({"x": 1, "y": 2, "x": 3, "x": [4]})",
+       {R"(the key "x" appears twice in the object at /; keep one)",
+        R"(the key "x" appears twice in the object at /; keep one)"}},
+  };
+  for (const Text& t : texts) {
+    for (auto* read : {&parseJsonTextQuickly, &parseJsonTextByLibrary}) {
+      std::vector<std::string> problems;
+      const auto document = read(t.text, problems);
+      ASSERT_TRUE(document) << t.text;
+      const Json expected = Json::parse(t.text);
+      EXPECT_TRUE(engine::detail::identicalJson(*document, expected)) << t.text << "\n"
+                                                                      << document->dump() << "\n"
+                                                                      << expected.dump();
+      EXPECT_EQ(problems, t.problems) << t.text;
+    }
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <type_traits>
 #include <sstream>
 
 #include "engine/core/scene_object.h"
@@ -20,55 +21,89 @@ float wrapDegrees(float d) {
   return d >= 360.0f ? 0.0f : d;
 }
 
-// Four floats side by side, and their bits. The operations below are written once for all four;
-// the compiler makes one instruction of each where the processor has them.
+// Euler angles to rotations, one at a time or four side by side. Both ways do the same operations
+// in the same order, written once (templates over a float and four floats), so that a rotation
+// converted alone and one converted in a group are the same to the bit.
+
+// Four floats side by side, and their bits: each operation on them is one instruction where the
+// processor has them.
 using Lanes = float __attribute__((vector_size(16)));
 using Bits = std::int32_t __attribute__((vector_size(16)));
 
-Lanes splat(float v) { return Lanes{v, v, v, v}; }
-// `a` where `mask` is set, else `b`.
-Lanes pick(Bits mask, Lanes a, Lanes b) { return (Lanes)((mask & (Bits)a) | (~mask & (Bits)b)); }
+template <class V>
+V splat(float v) {
+  if constexpr (std::is_same_v<V, float>)
+    return v;
+  else
+    return V{v, v, v, v};
+}
 
-// The sines and cosines of four angles in degrees. Each angle is brought to within 45 degrees of
-// a whole number of quarter turns, exactly (in degrees that needs no approximation of pi): short
-// polynomials give the sine and cosine of the rest, and the quarter turns swap them and set their
-// signs. About as accurate as the C library's float functions (an error near the last place),
-// exact at whole quarter turns, and 0 and 1 for an angle of +0.
-void sinCosDegrees(Lanes degrees, Lanes& sine, Lanes& cosine) {
+// Each angle in degrees brought to within 45 degrees of a whole number of quarter turns, exactly
+// (in degrees that needs no approximation of pi): `quarters` are the quarter turns and the
+// result, in radians, the rest.
+template <class V>
+V reduced(V degrees, V& quarters) {
   // Adding 1.5 * 2^23 and taking it away again rounds a float below 2^22 to a whole number (the
   // build lets the compiler reorder no float arithmetic).
-  const Lanes round = splat(12582912.0f);
-  Lanes quarters = (degrees * splat(1.0f / 90) + round) - round;
+  const V round = splat<V>(12582912.0f);
+  quarters = (degrees * splat<V>(1.0f / 90) + round) - round;
   // Exact while the quarter turns stay below 2^18 (see halfAngle).
-  const Lanes x = (degrees - quarters * splat(90.0f)) * splat(0.017453292519943295f);
-  const Lanes z = x * x;
-  const Lanes s = x + x * z *
-                          (splat(-1.6666654611e-1f) +
-                           z * (splat(8.3321608736e-3f) + z * splat(-1.9515295891e-4f)));
-  const Lanes c = splat(1.0f) - splat(0.5f) * z +
-                  z * z *
-                      (splat(4.166664568298827e-2f) +
-                       z * (splat(-1.388731625493765e-3f) + z * splat(2.443315711809948e-5f)));
-  // A lane that is not a number turns by no quarter; its sine and cosine stay not a number.
+  return (degrees - quarters * splat<V>(90.0f)) * splat<V>(0.017453292519943295f);
+}
+
+// Short polynomials for the sine and cosine of x radians within 45 degrees of 0.
+template <class V>
+void sinCosNear(V x, V& s, V& c) {
+  const V z = x * x;
+  s = x + x * z *
+              (splat<V>(-1.6666654611e-1f) +
+               z * (splat<V>(8.3321608736e-3f) + z * splat<V>(-1.9515295891e-4f)));
+  c = splat<V>(1.0f) - splat<V>(0.5f) * z +
+      z * z *
+          (splat<V>(4.166664568298827e-2f) +
+           z * (splat<V>(-1.388731625493765e-3f) + z * splat<V>(2.443315711809948e-5f)));
+}
+
+// The sine and cosine of an angle in degrees: about as accurate as the C library's float functions
+// (an error near the last place), exact at whole quarter turns, and 0 and 1 for an angle of 0.
+// After `quarters` quarter turns (modulo 4, negative ones too) the sine is s, c, -s, -c and the
+// cosine c, -s, -c, s; a sign flips by its bit. An angle that is not a number turns by no quarter,
+// and its sine and cosine stay not a number.
+void sinCosDegrees(float degrees, float& sine, float& cosine) {
+  if (degrees == 0 && !std::signbit(degrees)) {  // no turn needs no trigonometry
+    sine = 0;
+    cosine = 1;
+    return;
+  }
+  float quarters;
+  const float x = reduced(degrees, quarters);
+  float s, c;
+  sinCosNear(x, s, c);
+  const int n = quarters == quarters ? static_cast<int>(quarters) : 0;
+  sine = n & 1 ? c : s;
+  cosine = n & 1 ? s : c;
+  if (n & 2) sine = -sine;
+  if ((n + 1) & 2) cosine = -cosine;
+}
+
+// The same for four angles. An axis that none of the four turns (all +0) needs no trigonometry.
+void sinCosDegrees(Lanes degrees, Lanes& sine, Lanes& cosine) {
+  const Bits bits = (Bits)degrees;
+  if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) {
+    sine = splat<Lanes>(0);
+    cosine = splat<Lanes>(1);
+    return;
+  }
+  Lanes quarters;
+  const Lanes x = reduced(degrees, quarters);
+  Lanes s, c;
+  sinCosNear(x, s, c);
   quarters = (Lanes)((Bits)(quarters == quarters) & (Bits)quarters);
   const Bits n = __builtin_convertvector(quarters, Bits);
   const Bits odd = (n & 1) != 0;
-  // Quarter turn n (modulo 4, which the bit tests take for negative n too): the sine is s, c, -s,
-  // -c, the cosine c, -s, -c, s. A sign flips by its bit.
   const Bits sign = Bits{} + std::numeric_limits<std::int32_t>::min();
-  sine = (Lanes)((Bits)pick(odd, c, s) ^ (((n & 2) != 0) & sign));
-  cosine = (Lanes)((Bits)pick(odd, s, c) ^ ((((n + 1) & 2) != 0) & sign));
-}
-
-// An axis that none of the four turns (all +0) needs no trigonometry; the result is the same.
-void sinCosOrNone(Lanes degrees, Lanes& sine, Lanes& cosine) {
-  const Bits b = (Bits)degrees;
-  if ((b[0] | b[1] | b[2] | b[3]) == 0) {
-    sine = splat(0);
-    cosine = splat(1);
-    return;
-  }
-  sinCosDegrees(degrees, sine, cosine);
+  sine = (Lanes)(((odd & (Bits)c) | (~odd & (Bits)s)) ^ (((n & 2) != 0) & sign));
+  cosine = (Lanes)(((odd & (Bits)s) | (~odd & (Bits)c)) ^ ((((n + 1) & 2) != 0) & sign));
 }
 
 // Half of an angle in degrees, for sinCosDegrees: a very large one first comes below a turn
@@ -78,41 +113,46 @@ float halfAngle(float degrees) {
   return std::fabs(half) < 1e7f ? half : std::remainder(half, 360.0f);
 }
 
+// Yaw * pitch * roll (qy * qx * qz) multiplied out, from the sines and cosines of the half-angles:
+// a product of unit rotations, of unit length to within rounding, with no need to normalise.
+template <class V>
+void product(V sx, V cx, V sy, V cy, V sz, V cz, V& w, V& x, V& y, V& z) {
+  w = cx * cy * cz + sx * sy * sz;
+  x = sx * cy * cz + cx * sy * sz;
+  y = cx * sy * cz - sx * cy * sz;
+  z = cx * cy * sz - sx * sy * cz;
+}
+
 // Four rotations from their angles.
 void fromEuler4(const glm::vec3* d, glm::quat* out) {
   const Lanes hx{halfAngle(d[0].x), halfAngle(d[1].x), halfAngle(d[2].x), halfAngle(d[3].x)};
   const Lanes hy{halfAngle(d[0].y), halfAngle(d[1].y), halfAngle(d[2].y), halfAngle(d[3].y)};
   const Lanes hz{halfAngle(d[0].z), halfAngle(d[1].z), halfAngle(d[2].z), halfAngle(d[3].z)};
   Lanes sx, cx, sy, cy, sz, cz;
-  sinCosOrNone(hx, sx, cx);
-  sinCosOrNone(hy, sy, cy);
-  sinCosOrNone(hz, sz, cz);
-  // A product of unit rotations: of unit length to within rounding, with no need to normalise.
-  const Lanes w = cx * cy * cz + sx * sy * sz;
-  const Lanes x = sx * cy * cz + cx * sy * sz;
-  const Lanes y = cx * sy * cz - sx * cy * sz;
-  const Lanes z = cx * cy * sz - sx * sy * cz;
+  sinCosDegrees(hx, sx, cx);
+  sinCosDegrees(hy, sy, cy);
+  sinCosDegrees(hz, sz, cz);
+  Lanes w, x, y, z;
+  product(sx, cx, sy, cy, sz, cz, w, x, y, z);
   for (int i = 0; i < 4; ++i) out[i] = glm::quat(w[i], x[i], y[i], z[i]);
 }
 
 }  // namespace
 
+glm::quat fromEuler(const glm::vec3& degrees) {
+  float sx, cx, sy, cy, sz, cz;
+  sinCosDegrees(halfAngle(degrees.x), sx, cx);
+  sinCosDegrees(halfAngle(degrees.y), sy, cy);
+  sinCosDegrees(halfAngle(degrees.z), sz, cz);
+  float w, x, y, z;
+  product(sx, cx, sy, cy, sz, cz, w, x, y, z);
+  return glm::quat(w, x, y, z);
+}
+
 void fromEuler(const glm::vec3* degrees, glm::quat* out, std::size_t count) {
   std::size_t first = 0;
   for (; first + 4 <= count; first += 4) fromEuler4(degrees + first, out + first);
-  if (first == count) return;
-  // The last few, in a group filled up with angles of zero.
-  glm::vec3 rest[4] = {};
-  glm::quat turned[4];
-  std::copy(degrees + first, degrees + count, rest);
-  fromEuler4(rest, turned);
-  std::copy(turned, turned + (count - first), out + first);
-}
-
-glm::quat fromEuler(const glm::vec3& degrees) {
-  glm::quat out;
-  fromEuler(&degrees, &out, 1);
-  return out;
+  for (; first < count; ++first) out[first] = fromEuler(degrees[first]);
 }
 
 glm::vec3 toEuler(const glm::quat& q) {

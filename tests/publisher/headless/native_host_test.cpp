@@ -147,7 +147,10 @@ TEST_F(NativeHost, LinesFromStandardInputReachTheGameAndOthersAreSkipped) {
          "native nobody\r\n"
          "message AutoAdSettings Receiver EyePanel true";  // the last line has no line feed
   std::ofstream(dir_ / "dump.script") << "at 0.5 dump out/end.json\nat 0.6 quit\n";
-  ASSERT_EQ(run({"--native-host", "-", "--script", "dump.script"}, "cat lines.txt |"), 0) << readFile(dir_ / "err.txt");
+  // Standard input is the file itself, so that every line is there from the first frame on: a
+  // writer at the other end of a pipe might not have been scheduled before the dump's frame.
+  ASSERT_EQ(run({"--native-host", "-", "--script", "dump.script"}, "< lines.txt"), 0)
+      << readFile(dir_ / "err.txt");
   const std::string game = log();
   EXPECT_NE(game.find("info\tstdin:1: message \"AutoAdSettings\" Receiver \"SetPlatform Zfb\""), std::string::npos) << game;
   EXPECT_NE(game.find("warning\tstdin:4: the native host sends \"message OBJECT OPERATION TEXT\" or "

@@ -238,7 +238,9 @@ class QuickJsonReader {
 //
 // The values and keys of the objects and arrays being read wait on two stacks, and each object or
 // array is made when it closes, at its final size: nothing is moved as it grows, and nothing holds
-// room it does not use.
+// room it does not use. Repeated keys are looked for (and repeated() called) in documents whose
+// objects keep the order of the text; a sorted map finds them itself as it is filled, the later
+// value standing.
 template <class J>
 class JsonDocumentBuilder {
  public:
@@ -256,13 +258,17 @@ class JsonDocumentBuilder {
   bool end_object() { return close(); }
   bool end_array() { return close(); }
   bool key(typename J::string_t& key) {
-    Level& level = levels_.back();
-    bool again = false;
-    for (std::size_t k = level.firstKey; k < keys_.size() && !again; ++k) again = keys_[k] == key;
-    keys_.push_back(std::move(key));
-    if (again) {
-      level.repeats = true;
-      repeated(keys_.back());
+    if constexpr (ordered) {
+      Level& level = levels_.back();
+      bool again = false;
+      for (std::size_t k = level.firstKey; k < keys_.size() && !again; ++k) again = keys_[k] == key;
+      keys_.push_back(std::move(key));
+      if (again) {
+        level.repeats = true;
+        repeated(keys_.back());
+      }
+    } else {
+      keys_.push_back(std::move(key));
     }
     return true;
   }
@@ -285,6 +291,9 @@ class JsonDocumentBuilder {
   virtual void repeated(const typename J::string_t&) {}
 
  private:
+  // Objects in the order of the text (nlohmann's ordered map), rather than sorted by key.
+  static constexpr bool ordered = requires { typename J::object_t::Container; };
+
   // An object or array being read: where its values (and an object's keys) start on the stacks.
   struct Level {
     bool object = false;
@@ -317,18 +326,16 @@ class JsonDocumentBuilder {
     } else {
       auto& members = made.template get_ref<typename J::object_t&>();
       auto key = keys_.begin() + static_cast<std::ptrdiff_t>(level.firstKey);
-      constexpr bool ordered = requires { typename J::object_t::Container; };
       if constexpr (ordered) members.reserve(count);
       for (auto value = values; value != values_.end(); ++value, ++key) {
-        if constexpr (ordered) {
-          // The order of the text; with no key twice, no member need be looked for.
+        // In the order of the text with no key twice, no member need be looked for.
+        if constexpr (ordered)
           if (!level.repeats) {
             members.J::object_t::Container::emplace_back(std::move(*key), std::move(*value));
             continue;
           }
-        }
-        members[std::move(*key)] =
-            std::move(*value);  // a key twice: its first place, the last value
+        // A key twice keeps its first place and takes the last value.
+        members[std::move(*key)] = std::move(*value);
       }
       keys_.resize(level.firstKey);
     }

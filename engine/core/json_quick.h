@@ -123,7 +123,7 @@ class QuickJsonReader {
     while (p_ < end_) {
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
-        text_.append(run, p_);
+        text_.append(run, static_cast<std::size_t>(p_ - run));
         ++p_;
         return true;
       }
@@ -141,7 +141,7 @@ class QuickJsonReader {
         ++p_;
         continue;
       }
-      text_.append(run, p_);
+      text_.append(run, static_cast<std::size_t>(p_ - run));
       if (++p_ == end_) return false;
       switch (*p_) {
         case '"':

@@ -1,9 +1,13 @@
 // Scene data read into member-model places.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <limits>
+#include <optional>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
@@ -36,13 +40,41 @@ std::vector<const Member*> dataMembers(const Type& type) {
   return out;
 }
 
+bool isValueField(const Member& m) { return m.isField() && m.canWrite(); }
+
 // The fields of a value type in declaration order: the order of its array form.
 std::vector<const Member*> valueFields(const Type& type) {
   std::vector<const Member*> out;
-  for (const Member* m : type.instanceMembers())
-    if (m->isField() && m->canWrite()) out.push_back(m);
+  type.eachInstanceMember([&](const Member& m) {
+    if (isValueField(m)) out.push_back(&m);
+  });
   return out;
 }
+
+// The same fields, gathered without an allocation for the few that a value type has (vectors,
+// colours, rotations): filling one from its array form is done for every position of a scene.
+class ValueFields {
+ public:
+  explicit ValueFields(const Type& type) {
+    type.eachInstanceMember([&](const Member& m) {
+      if (!isValueField(m)) return;
+      if (count_ < few_.size())
+        few_[count_] = &m;
+      else
+        more_.push_back(&m);
+      ++count_;
+    });
+  }
+  std::size_t size() const { return count_; }
+  const Member* operator[](std::size_t i) const {
+    return i < few_.size() ? few_[i] : more_[i - few_.size()];
+  }
+
+ private:
+  std::array<const Member*, 8> few_{};
+  std::vector<const Member*> more_;
+  std::size_t count_ = 0;
+};
 
 std::vector<std::string> names(const std::vector<const Member*>& members) {
   std::vector<std::string> out;
@@ -149,12 +181,8 @@ class Reader {
       return fail(field, "expected an object of fields, got " + describeJson(json));
     const Type& type = *object.type();
     for (auto& [key, value] : json.items()) {
-      const Member* member = nullptr;
-      for (const Member* m : type.instanceLookup(key))
-        if (m->isField() || m->isProperty()) {
-          member = m;
-          break;
-        }
+      const Member* member =
+          type.firstInstance(key, [](const Member& m) { return m.isField() || m.isProperty(); });
       const std::string place = child(field, key);
       if (!member) {
         fail(place,
@@ -350,6 +378,8 @@ class Reader {
 
   void valueType(const Slot& slot, const Json& json, const std::string& field) {
     const Type& type = slot.type();
+    if (std::optional<Value> vector = quickVector(type, json))
+      return write(slot, *vector, json, field);
     Value box;
     try {
       if (!slot.member || slot.member->canRead()) box = slot.read();
@@ -367,6 +397,36 @@ class Reader {
     if (problems_ == before) write(slot, box, json, field);
   }
 
+  // A Vector2, Vector3 or Vector4 given as an array of numbers that its floats take: the form
+  // of nearly every position, scale and size in scene data, made here at once. Anything else
+  // (other forms, a number out of range) is left to fillValue, which also words what is wrong.
+  static std::optional<Value> quickVector(const Type& type, const Json& json) {
+    const std::size_t n = &type == &reflect::typeOf<glm::vec3>()   ? 3
+                          : &type == &reflect::typeOf<glm::vec2>() ? 2
+                          : &type == &reflect::typeOf<glm::vec4>() ? 4
+                                                                   : 0;
+    if (n == 0 || !json.is_array() || json.size() != n) return std::nullopt;
+    glm::vec4 v(0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Json& e = json[i];
+      double d = 0;
+      if (e.is_number_float())
+        d = e.get<double>();
+      else if (e.is_number_integer() &&
+               !(e.is_number_unsigned() &&
+                 e.get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX)))
+        d = static_cast<double>(e.get<long long>());  // as number() and the float's write do
+      else
+        return std::nullopt;
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return std::nullopt;
+      v[static_cast<glm::length_t>(i)] = static_cast<float>(d);
+    }
+    if (n == 3) return Value::copyOf(glm::vec3(v));
+    if (n == 2) return Value::copyOf(glm::vec2(v));
+    return Value::copyOf(v);
+  }
+
   // Fills a boxed copy of a value type from its array, object or (colours) text form.
   void fillValue(const Value& box, const Json& json, const std::string& field) {
     const Type& type = *box.type();
@@ -381,7 +441,7 @@ class Reader {
     if (json.is_object()) return fields(box, json, field);
     if (!json.is_array())
       return fail(field, "expected " + expected(type) + ", got " + describeJson(json));
-    const std::vector<const Member*> members = valueFields(type);
+    const ValueFields members(type);
     // [r, g, b] is an opaque colour.
     const bool opaque = color && json.size() == 3;
     if (json.size() != members.size() && !opaque)

@@ -69,13 +69,9 @@ bool Type::isReference() const {
 
 std::vector<const Member*> Type::instanceLookup(const std::string& name) const {
   std::vector<const Member*> found;
-  for (const Type* t = this; t; t = t->base_) {
-    for (auto& m : t->members_) {
-      if (m->static_ || m->name_ != name) continue;
-      if (t != this && m->access_ == Access::Private) continue;
-      found.push_back(m.get());
-    }
-  }
+  eachInstanceMember([&](const Member& m) {
+    if (m.name_ == name) found.push_back(&m);
+  });
   return found;
 }
 
@@ -101,9 +97,7 @@ const Member& Type::instanceMember(const std::string& name) const {
 
 std::vector<const Member*> Type::instanceMembers() const {
   std::vector<const Member*> found;
-  for (const Type* t = this; t; t = t->base_)
-    for (auto& m : t->members_)
-      if (!m->static_ && (t == this || m->access_ != Access::Private)) found.push_back(m.get());
+  eachInstanceMember([&](const Member& m) { found.push_back(&m); });
   return found;
 }
 
@@ -148,9 +142,7 @@ const Type& Type::dynamicType(const void* object) const {
 
 void* Type::mostDerived(void* object) const {
   if (!object || !mostDerived_) return object;
-  const Type& derived = dynamicType(object);
-  if (&derived == this) return object;
-  return mostDerived_(object);
+  return mostDerived(object, dynamicType(object));
 }
 
 std::string Type::describe(const void* object) const {
@@ -424,7 +416,7 @@ Value Value::enumValue(const Type& type, long long v) { return Value(&type, v); 
 Value Value::reference(const Type& type, void* object) {
   if (!object) return {};
   const Type& derived = type.dynamicType(object);
-  return Value(&derived, type.mostDerived(object));
+  return Value(&derived, type.mostDerived(object, derived));
 }
 
 Value Value::copied(const Type& type, const void* object) {

@@ -214,12 +214,28 @@ class Type {
   // Members the type itself declares, in registration order.
   const std::vector<std::unique_ptr<Member>>& declaredMembers() const { return members_; }
   std::vector<const Member*> instanceLookup(const std::string& name) const;
+  // The first member of instanceLookup(name) that `accept` takes, or nullptr (no list is made).
+  template <class Accept>
+  const Member* firstInstance(const std::string& name, Accept&& accept) const {
+    const Member* found = nullptr;
+    eachInstanceMember([&](const Member& m) {
+      if (!found && m.name_ == name && accept(m)) found = &m;
+    });
+    return found;
+  }
   std::vector<const Member*> staticLookup(const std::string& name) const;
   std::vector<const Member*> staticMembers() const;
   // The first member of instanceLookup; throws MemberNotFound when there is none.
   const Member& instanceMember(const std::string& name) const;
   // Every instance member reachable by instanceLookup, nearest type first (for dumps and hints).
   std::vector<const Member*> instanceMembers() const;
+  // Calls fn(member) for each member of instanceMembers(), in its order, without making the list.
+  template <class Fn>
+  void eachInstanceMember(Fn&& fn) const {
+    for (const Type* t = this; t; t = t->base_)
+      for (auto& m : t->members_)
+        if (!m->static_ && (t == this || m->access_ != Access::Private)) fn(*m);
+  }
 
   // Enums: the named values in declaration order.
   const std::vector<std::pair<std::string, long long>>& enumValues() const { return enumValues_; }
@@ -250,6 +266,10 @@ class Type {
   // address as that type. For non-polymorphic types: this type and the same address.
   const Type& dynamicType(const void* object) const;
   void* mostDerived(void* object) const;
+  // The same, for an object whose dynamicType() the caller has already: `dynamic`.
+  void* mostDerived(void* object, const Type& dynamic) const {
+    return &dynamic == this || !mostDerived_ ? object : mostDerived_(object);
+  }
 
   // The textual form of an object of this type: its own hook, else the nearest base's, else the
   // type's name.

@@ -1,4 +1,5 @@
 // Every kind of value a scene file can hold, read into fields and written back out.
+#include <cstring>
 #include <glm/gtc/epsilon.hpp>
 
 #include "data_fixture.h"
@@ -183,6 +184,73 @@ TEST(JsonValues, ReadingValuesThatLiveNowhere) {
             "y: expected a number, got the text \"b\"\nz: expected a number, got the text \"c\"");
   EXPECT_FALSE(readValue(typeOf<engine::reflect::Value>(), Json{{"object", "A"}}, error));
   EXPECT_EQ(error, "references are resolved only when a scene is built");
+}
+
+// Vectors given as arrays of numbers are read by a shorter way than other value types. Each
+// array here must read exactly as the same numbers given by field name, the general way: the
+// same bits, or the same problems in the same words.
+TEST(JsonValues, VectorArraysReadAsTheSameFieldsByName) {
+  struct Collect : engine::data::ReadListener {
+    std::vector<std::string> problems;
+    void problem(const std::string& field, const std::string& message) override {
+      problems.push_back(field + ": " + message);
+    }
+  };
+  const char* names[] = {"x", "y", "z", "w"};
+  struct Case {
+    const char* field;
+    Json array;
+  };
+  const Case cases[] = {
+      {"v3", Json::parse("[1, 2.5, -3]")},
+      {"v3", Json::parse("[0.1, -0.0, 1e-45]")},  // the smallest float, rounded from a double
+      {"v3", Json::parse("[3.4028234663852886e38, -7, 16777217]")},  // the largest; 2^24 + 1
+      {"v2", Json::parse("[-1, 9007199254740993]")},
+      {"v4", Json::parse("[1, 2, 3, 4]")},
+      {"v3", Json::parse("[1, 2, 1e39]")},                  // beyond a float
+      {"v3", Json::parse("[1, 18446744073709551615, 3]")},  // beyond a whole number
+      {"v3", Json::parse("[1, \"2\", 3]")},
+      {"v3", Json::parse("[1, null, true]")},
+      {"v2", Json::parse("[1, 2, 3]")},  // too many
+      {"v4", Json::parse("[1, 2, 3]")},  // too few
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.array.dump());
+    Sample byArray, byName;
+    byArray.v2 = byName.v2 = {5, 6};
+    byArray.v3 = byName.v3 = {5, 6, 7};
+    byArray.v4 = byName.v4 = {5, 6, 7, 8};
+    Json named = Json::object();
+    for (std::size_t i = 0; i < c.array.size() && i < 4; ++i) named[names[i]] = c.array[i];
+    Collect arrayProblems, nameProblems;
+    engine::data::readFields(engine::reflect::Value::ref(&byArray), Json{{c.field, c.array}},
+                             arrayProblems);
+    const bool countFits = c.array.size() == (std::string(c.field) == "v2"   ? 2u
+                                              : std::string(c.field) == "v3" ? 3u
+                                                                             : 4u);
+    if (!countFits) {
+      // The array form alone can have the wrong length; it is refused and nothing changes.
+      ASSERT_EQ(arrayProblems.problems.size(), 1u);
+      EXPECT_NE(arrayProblems.problems[0].find("expected a Vector"), std::string::npos)
+          << arrayProblems.problems[0];
+      EXPECT_EQ(byArray.v2, byName.v2);
+      EXPECT_EQ(byArray.v3, byName.v3);
+      EXPECT_EQ(byArray.v4, byName.v4);
+      continue;
+    }
+    engine::data::readFields(engine::reflect::Value::ref(&byName), Json{{c.field, named}},
+                             nameProblems);
+    EXPECT_EQ(arrayProblems.problems.empty(), nameProblems.problems.empty());
+    // The general way names the field by its member ("v3.z"); the array's own problem words
+    // are the same after it.
+    for (std::size_t i = 0; i < arrayProblems.problems.size(); ++i) {
+      ASSERT_LT(i, nameProblems.problems.size());
+      EXPECT_EQ(arrayProblems.problems[i], nameProblems.problems[i]);
+    }
+    EXPECT_EQ(std::memcmp(&byArray.v2, &byName.v2, sizeof byName.v2), 0);
+    EXPECT_EQ(std::memcmp(&byArray.v3, &byName.v3, sizeof byName.v3), 0);
+    EXPECT_EQ(std::memcmp(&byArray.v4, &byName.v4, sizeof byName.v4), 0);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,24 @@
 
 namespace engine::physics {
 
+namespace {
+
+bool createdBefore(const Collider* a, const Collider* b) {
+  return a->creationIndex() < b->creationIndex();
+}
+
+// The world's list is in creation order: a collider is found by its index, not by a walk of the
+// whole list (a scene's tear-down takes every collider out of it).
+void unlist(std::vector<Collider*>& list, Collider* c) {
+  auto [from, to] = std::equal_range(list.begin(), list.end(), c, createdBefore);
+  if (auto at = std::find(from, to, c); at != to)
+    list.erase(at);
+  else
+    std::erase(list, c);  // never left behind, whatever its index says
+}
+
+}  // namespace
+
 Collider::Collider() = default;
 
 Collider::~Collider() {
@@ -17,7 +35,7 @@ Collider::~Collider() {
     World& w = physics_->world();
     w.remove(*this);
     w.dropPairs(*this);
-    std::erase(w.colliders, this);
+    unlist(w.colliders, this);
   }
 }
 
@@ -43,9 +61,7 @@ void Collider::onCreate() {
   body_->object.setUserPointer(this);
   auto& list = physics_->world().colliders;
   // Kept in creation order, which is the order of trigger reports.
-  list.insert(std::upper_bound(list.begin(), list.end(), this,
-                               [](const Collider* a, const Collider* b) { return a->creationIndex() < b->creationIndex(); }),
-              this);
+  list.insert(std::upper_bound(list.begin(), list.end(), this, createdBefore), this);
 }
 
 void Collider::onEnable() {
@@ -65,7 +81,7 @@ void Collider::onDestroy() {
   World& w = physics_->world();
   w.remove(*this);
   w.dropPairs(*this);
-  std::erase(w.colliders, this);
+  unlist(w.colliders, this);
   body_.reset();
   physics_ = nullptr;
 }

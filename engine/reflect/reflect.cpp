@@ -234,8 +234,8 @@ void Registry::named(Type& type, const std::string& name) {
       !added && entry->second != &type)
     indexName(name);
   // Arrays, lists and maps take their names from their element types when first used, which
-  // may be before those are registered (static initialisation runs in link order). Rename them
-  // now, repeating until nested ones ("T[][]") settle.
+  // may be before those are registered (static initialisation runs in link order). Rename those
+  // made of this type now, then those made of them ("T[][]"), until nothing changes.
   auto composed = [](const Type& t) -> std::string {
     switch (t.kind_) {
       case TypeKind::Array:
@@ -250,14 +250,20 @@ void Registry::named(Type& type, const std::string& name) {
         return t.name_;
     }
   };
-  for (bool changed = true; changed;) {
-    changed = false;
+  auto madeOf = [](const Type& t, const Type* part) {
+    return t.element_ == part ||
+           std::find(t.arguments_.begin(), t.arguments_.end(), part) != t.arguments_.end();
+  };
+  std::vector<const Type*> renamedParts{&type};
+  while (!renamedParts.empty()) {
+    const Type* part = renamedParts.back();
+    renamedParts.pop_back();
     for (Type* t : composed_) {
-      if (t->registered_) continue;
+      if (t->registered_ || !madeOf(*t, part)) continue;
       std::string fresh = composed(*t);
       if (fresh != t->name_) {
         t->name_ = std::move(fresh);
-        changed = true;
+        renamedParts.push_back(t);
       }
     }
   }

@@ -65,14 +65,19 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
       "it holds more than " + byteSize(limit) + ", the most such a file may hold";
   if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > limit)
     return fail(ReadFailure::TooBig, tooBig);
-  // Read in pieces up to one byte past the limit: a pipe or a device tells its size only by
-  // running out (or never).
+  // Read up to one byte past the limit, straight into the text: a regular file in one piece of
+  // the size it tells and one byte more (to notice a file that grew), a pipe or a device in
+  // pieces, since it tells its size only by running out (or never).
   std::string content;
-  if (S_ISREG(st.st_mode)) content.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
+  std::size_t used = 0;
   for (;;) {
-    const std::size_t want = std::min(sizeof buffer, limit + 1 - content.size());
-    const ssize_t n = ::read(fd, buffer, want);
+    if (used == content.size()) {
+      const std::size_t piece = used == 0 && S_ISREG(st.st_mode)
+                                    ? static_cast<std::size_t>(st.st_size) + 1
+                                    : std::size_t{65536};
+      content.resize(used + std::min(piece, limit + 1 - used));
+    }
+    const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int e = errno;
@@ -81,9 +86,10 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
                               : std::string("it cannot be read (") + std::strerror(e) + ")");
     }
     if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-    if (content.size() > limit) return fail(ReadFailure::TooBig, tooBig);
+    used += static_cast<std::size_t>(n);
+    if (used > limit) return fail(ReadFailure::TooBig, tooBig);
   }
+  content.resize(used);
   return content;
 }
 

@@ -164,6 +164,16 @@ bool Type::assign(void* target, const void* source) const {
 
 // ---- Registry --------------------------------------------------------------------------------
 
+// Room for the types a program registers (about 150 in the game) from the start, so that
+// registering them at static initialisation does not grow the tables again and again.
+Registry::Registry() {
+  constexpr std::size_t expected = 256;
+  types_.reserve(expected);
+  byId_.reserve(expected);
+  byNameAddress_.reserve(expected);
+  byRegisteredName_.reserve(expected);
+}
+
 Registry& Registry::instance() {
   static Registry registry;
   return registry;

@@ -334,7 +334,7 @@ class Registry {
   void composedMade(Type& type);                    // an array, list or map type was given its kind
 
  private:
-  Registry() = default;
+  Registry();
   std::vector<std::unique_ptr<Type>> types_;
   std::unordered_map<std::type_index, Type*> byId_;
   // The same types by the address of their std::type_info name (a copy of a type's type_info in

@@ -40,24 +40,14 @@ std::vector<const Member*> dataMembers(const Type& type) {
   return out;
 }
 
-bool isValueField(const Member& m) { return m.isField() && m.canWrite(); }
-
-// The fields of a value type in declaration order: the order of its array form.
-std::vector<const Member*> valueFields(const Type& type) {
-  std::vector<const Member*> out;
-  type.eachInstanceMember([&](const Member& m) {
-    if (isValueField(m)) out.push_back(&m);
-  });
-  return out;
-}
-
-// The same fields, gathered without an allocation for the few that a value type has (vectors,
-// colours, rotations): filling one from its array form is done for every position of a scene.
+// The fields of a value type in declaration order: the order of its array form. They are
+// gathered without an allocation for the few that a value type has (vectors, colours,
+// rotations): filling one from its array form is done for every position of a scene.
 class ValueFields {
  public:
   explicit ValueFields(const Type& type) {
     type.eachInstanceMember([&](const Member& m) {
-      if (!isValueField(m)) return;
+      if (!m.isField() || !m.canWrite()) return;
       if (count_ < few_.size())
         few_[count_] = &m;
       else
@@ -68,6 +58,11 @@ class ValueFields {
   std::size_t size() const { return count_; }
   const Member* operator[](std::size_t i) const {
     return i < few_.size() ? few_[i] : more_[i - few_.size()];
+  }
+  std::vector<const Member*> list() const {
+    std::vector<const Member*> out;
+    for (std::size_t i = 0; i < count_; ++i) out.push_back((*this)[i]);
+    return out;
   }
 
  private:
@@ -109,7 +104,7 @@ std::string expected(const Type& type) {
     case TypeKind::ValueType:
       if (&type == &reflect::typeOf<Color>())
         return "a Color ([r, g, b], [r, g, b, a], \"#RRGGBB\" or \"#RRGGBBAA\")";
-      return "a " + type.name() + " ([" + joined(names(valueFields(type)), ", ") +
+      return "a " + type.name() + " ([" + joined(names(ValueFields(type).list()), ", ") +
              "] or an object of those fields)";
     case TypeKind::Array:
     case TypeKind::List:
